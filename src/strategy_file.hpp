@@ -1,0 +1,112 @@
+// Layout of a strategy file: for each card value, four lines naming a
+// decision point of the betting round, the action taken there and, in the
+// linear mixed strategy, the probability of taking it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <ostream>
+
+namespace strategy_batch {
+
+// Which of the block's two probabilities a line carries.
+enum class LineProbability { check_fold, bet_call };
+
+// Bytes a block builder may copy past the text it means to write; every
+// buffer that blocks are built in keeps this much room at its end.
+inline constexpr std::size_t kCopySlack = 32;
+
+struct Situation {
+  // The text between the card label and the probability, zero-padded so
+  // that it can be copied as one fixed-size chunk.
+  std::array<char, kCopySlack> text;
+  std::size_t length;
+  LineProbability probability;
+};
+
+// The four decision points in the order their lines appear in a block:
+// the opening decision, after the opponent checked, facing a bet, and
+// facing a bet after having checked.
+inline constexpr std::array<Situation, 4> kSituations = {{
+    {{" open: check "}, 13, LineProbability::check_fold},
+    {{" check: bet "}, 12, LineProbability::bet_call},
+    {{" bet: call "}, 11, LineProbability::bet_call},
+    {{" check-bet: fold "}, 17, LineProbability::check_fold},
+}};
+
+// A card label or a probability already spelled out, padded to a fixed
+// size so that it can be copied without a length-dependent loop.
+struct TextChunk {
+  std::array<char, 16> bytes{};
+  std::size_t length = 0;
+};
+
+// The two probabilities of a block of the linear mixed strategy.
+struct CardProbabilities {
+  double check_fold_prob;
+  double bet_call_prob;
+};
+
+// The same two probabilities, spelled out once for the four lines.
+struct ProbabilityTexts {
+  TextChunk check_fold;
+  TextChunk bet_call;
+};
+
+// Longest block: four lines of an 11-character label, the longest
+// situation text, a probability and a newline.
+inline constexpr std::size_t kMaxBlockLength = 4 * (11 + 17 + 16 + 1);
+
+TextChunk label_text(std::int32_t card);
+TextChunk probability_text(double probability);
+
+// Adds one to a label holding a positive decimal number, in place.
+inline void increment_label(TextChunk& label) {
+  std::size_t i = label.length;
+  while (i > 0 && label.bytes[i - 1] == '9') {
+    label.bytes[--i] = '0';
+  }
+  if (i > 0) {
+    ++label.bytes[i - 1];
+    return;
+  }
+  std::memmove(&label.bytes[1], &label.bytes[0], label.length);
+  label.bytes[0] = '1';
+  ++label.length;
+}
+
+// Builds one card block at `out` and returns the end of its text. `out`
+// needs room for kMaxBlockLength + kCopySlack bytes. Without probabilities
+// (the pure strategy) each line ends with the situation text's space.
+// `last` leaves out the newline after the fourth line.
+inline char* append_card_block(char* out, const TextChunk& label, const ProbabilityTexts* texts,
+                               bool last) {
+  for (const Situation& situation : kSituations) {
+    std::memcpy(out, label.bytes.data(), label.bytes.size());
+    out += label.length;
+    std::memcpy(out, situation.text.data(), situation.text.size());
+    out += situation.length;
+    if (texts != nullptr) {
+      const TextChunk& number = situation.probability == LineProbability::check_fold
+                                    ? texts->check_fold
+                                    : texts->bet_call;
+      std::memcpy(out, number.bytes.data(), number.bytes.size());
+      out += number.length;
+    }
+    *out++ = '\n';
+  }
+  // The newline was written unconditionally; dropping it keeps the loop
+  // free of a test for the fourth line.
+  return last ? out - 1 : out;
+}
+
+// Writes the block for `card` to `out` in one call. Without probabilities
+// the block is that of the pure strategy. A stream that cannot be written to
+// keeps its error state and the text is lost.
+void write_card_block(std::ostream& out, std::int32_t card,
+                      const std::optional<CardProbabilities>& probabilities, bool last);
+
+}  // namespace strategy_batch

@@ -55,7 +55,8 @@ int decimal_exponent(double value) {
 char* format_in_unit_range(char* out, double value) {
   std::uint64_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
-  const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const std::uint64_t significand =
+      (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
   const auto shift = static_cast<unsigned>(1075 - static_cast<int>(bits >> 52));
 
   int exponent = decimal_exponent(value);
@@ -81,9 +82,9 @@ char* format_in_unit_range(char* out, double value) {
   // "0." followed by -exponent - 1 zeros, then the six digits.
   std::memcpy(out, "0.00000", 8);
   char* const first_digit = out + 1 - exponent;
-  const auto high = static_cast<unsigned>(digits / 10000);
-  const auto middle = static_cast<unsigned>(digits / 100 % 100);
-  const auto low = static_cast<unsigned>(digits % 100);
+  const std::size_t high = digits / 10000;
+  const std::size_t middle = digits / 100 % 100;
+  const std::size_t low = digits % 100;
   std::memcpy(first_digit, &kDigitPairs[2 * high], 2);
   std::memcpy(first_digit + 2, &kDigitPairs[2 * middle], 2);
   std::memcpy(first_digit + 4, &kDigitPairs[2 * low], 2);

@@ -58,7 +58,7 @@ struct ProbabilityTexts {
 
 // Longest block: four lines of an 11-character label, the longest
 // situation text, a probability and a newline.
-inline constexpr std::size_t kMaxBlockLength = 4 * (11 + 17 + 16 + 1);
+inline constexpr std::size_t kMaxBlockLength = std::size_t{4} * (11 + 17 + 16 + 1);
 
 TextChunk label_text(std::int32_t card);
 TextChunk probability_text(double probability);
@@ -73,7 +73,7 @@ inline void increment_label(TextChunk& label) {
     ++label.bytes[i - 1];
     return;
   }
-  std::memmove(&label.bytes[1], &label.bytes[0], label.length);
+  std::memmove(label.bytes.data() + 1, label.bytes.data(), label.length);
   label.bytes[0] = '1';
   ++label.length;
 }

@@ -38,7 +38,8 @@ bool make_room(BlockBuffer& buffer) {
 void append_block(BlockBuffer& buffer, const TextChunk& label, const ProbabilityTexts* texts,
                   bool last) {
   char* const begin = buffer.bytes.data();
-  buffer.size = static_cast<std::size_t>(append_card_block(begin + buffer.size, label, texts, last) - begin);
+  buffer.size =
+      static_cast<std::size_t>(append_card_block(begin + buffer.size, label, texts, last) - begin);
 }
 
 }  // namespace

@@ -1,0 +1,184 @@
+#include "strategy_writers.hpp"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "printf_oracle.hpp"
+
+namespace strategy_batch {
+namespace {
+
+using testing::reference_strategy_file;
+
+std::string linear_file(std::int32_t card_count) {
+  std::ostringstream out;
+  write_linear_strategy(out, card_count);
+  return out.str();
+}
+
+std::string pure_file(std::int32_t card_count) {
+  std::ostringstream out;
+  write_pure_strategy(out, card_count);
+  return out.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The numbers on the four lines of card `card` (1-based) of a linear file.
+std::vector<std::string> numbers_of_card(const std::string& file, std::int32_t card) {
+  const std::vector<std::string> lines = lines_of(file);
+  std::vector<std::string> numbers;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const std::string& line = lines.at(4 * static_cast<std::size_t>(card - 1) + i);
+    numbers.push_back(line.substr(line.rfind(' ') + 1));
+  }
+  return numbers;
+}
+
+TEST(LinearStrategy, WholeFileForThreeCards) {
+  EXPECT_EQ(linear_file(3),
+            "1 open: check 0.9\n"
+            "1 check: bet 0.1\n"
+            "1 bet: call 0.1\n"
+            "1 check-bet: fold 0.9\n"
+            "2 open: check 0.45\n"
+            "2 check: bet 0.55\n"
+            "2 bet: call 0.55\n"
+            "2 check-bet: fold 0.45\n"
+            "3 open: check 0\n"
+            "3 check: bet 1\n"
+            "3 bet: call 1\n"
+            "3 check-bet: fold 0");
+}
+
+struct LastCardCase {
+  std::int32_t card_count;
+  const char* check_fold;
+  const char* bet_call;
+};
+
+// Names the row in test output instead of dumping its bytes.
+void PrintTo(const LastCardCase& row, std::ostream* out) { *out << "N = " << row.card_count; }
+
+// The residue of the accumulation reaches the last card: tiny positive
+// values are printed, negative ones and overshoots above 1 are bounded.
+const LastCardCase kLastCards[] = {
+    {2, "0", "1"},
+    {3, "0", "1"},
+    {4, "1.11022e-16", "1"},
+    {5, "5.55112e-17", "1"},
+    {7, "0", "1"},
+    {9, "0", "1"},
+    {10, "1.38778e-16", "1"},
+    {11, "2.498e-16", "1"},
+    {12, "2.22045e-16", "1"},
+};
+
+class LinearLastCard : public ::testing::TestWithParam<LastCardCase> {};
+
+TEST_P(LinearLastCard, CarriesTheAccumulatedResidue) {
+  const LastCardCase& row = GetParam();
+  const std::vector<std::string> expected = {row.check_fold, row.bet_call, row.bet_call,
+                                             row.check_fold};
+  EXPECT_EQ(numbers_of_card(linear_file(row.card_count), row.card_count), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Residues, LinearLastCard, ::testing::ValuesIn(kLastCards),
+                         [](const auto& test) {
+                           return "N" + std::to_string(test.param.card_count);
+                         });
+
+TEST(LinearStrategy, MiddleCards) {
+  using Numbers = std::vector<std::string>;
+  EXPECT_EQ(numbers_of_card(linear_file(12), 11),
+            (Numbers{"0.0818182", "0.918182", "0.918182", "0.0818182"}));
+  const std::string eight = linear_file(8);
+  const char* const pairs[][2] = {{"0.771429", "0.228571"}, {"0.642857", "0.357143"},
+                                  {"0.514286", "0.485714"}, {"0.385714", "0.614286"},
+                                  {"0.257143", "0.742857"}, {"0.128571", "0.871429"},
+                                  {"5.55112e-17", "1"}};
+  for (std::int32_t card = 2; card <= 8; ++card) {
+    const auto& pair = pairs[card - 2];
+    EXPECT_EQ(numbers_of_card(eight, card), (Numbers{pair[0], pair[1], pair[1], pair[0]}))
+        << "card " << card;
+  }
+}
+
+TEST(LinearStrategy, CardCountOfOneOrLessGivesOneStartingBlock) {
+  for (const std::int32_t card_count : {1, 0, -2, INT32_MIN}) {
+    const std::string label = std::to_string(card_count);
+    EXPECT_EQ(linear_file(card_count), label + " open: check 0.9\n" + label + " check: bet 0.1\n" +
+                                           label + " bet: call 0.1\n" + label +
+                                           " check-bet: fold 0.9");
+  }
+}
+
+TEST(PureStrategy, WholeFileForTwoCards) {
+  EXPECT_EQ(pure_file(2),
+            "1 open: check \n"
+            "1 check: bet \n"
+            "1 bet: call \n"
+            "1 check-bet: fold \n"
+            "2 open: check \n"
+            "2 check: bet \n"
+            "2 bet: call \n"
+            "2 check-bet: fold ");
+}
+
+TEST(PureStrategy, CardCountOfOneOrLessGivesOneBlock) {
+  for (const std::int32_t card_count : {1, 0, -7, INT32_MIN}) {
+    const std::string label = std::to_string(card_count);
+    EXPECT_EQ(pure_file(card_count), label + " open: check \n" + label + " check: bet \n" + label +
+                                         " bet: call \n" + label + " check-bet: fold ");
+  }
+}
+
+TEST(LinearStrategy, EveryFileUpTo300CardsMatchesPrintf) {
+  for (std::int32_t card_count = -3; card_count <= 300; ++card_count) {
+    ASSERT_EQ(linear_file(card_count), reference_strategy_file(card_count, true))
+        << "N = " << card_count;
+  }
+}
+
+// Large enough that blocks straddle many buffer flushes and the labels
+// gain digits several times.
+TEST(BothStrategies, LargeFilesMatchPrintfAcrossBufferFlushes) {
+  for (const std::int32_t card_count : {9999, 100003}) {
+    EXPECT_EQ(linear_file(card_count), reference_strategy_file(card_count, true))
+        << "N = " << card_count;
+    EXPECT_EQ(pure_file(card_count), reference_strategy_file(card_count, false))
+        << "N = " << card_count;
+  }
+}
+
+TEST(PureStrategy, HoldsNoDigitsBeyondTheLabels) {
+  const std::vector<std::string> lines = lines_of(pure_file(1200));
+  ASSERT_EQ(lines.size(), 4800U);
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find_first_of("0123456789", line.find(' ')), std::string::npos) << line;
+  }
+}
+
+TEST(BothStrategies, StopOnceTheStreamHasFailed) {
+  std::ostringstream out;
+  out.setstate(std::ios::badbit);
+  write_linear_strategy(out, INT32_MAX);  // returns after the first full buffer
+  write_pure_strategy(out, INT32_MAX);
+  EXPECT_TRUE(out.bad());
+  EXPECT_EQ(out.str(), "");
+}
+
+}  // namespace
+}  // namespace strategy_batch

@@ -1,5 +1,7 @@
 #include "probability_format.hpp"
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -8,25 +10,39 @@
 namespace strategy_batch {
 namespace {
 
-char* format_general(char* out, double value) {
+TextChunk general_chunk(double value) {
   // std::to_chars with a precision behaves as printf with the matching
   // conversion in the "C" locale, whatever the global locale is.
+  char text[kChunkCapacity];
   const std::to_chars_result result =
-      std::to_chars(out, out + kMaxProbabilityLength, value, std::chars_format::general, 6);
-  return result.ptr;
+      std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+  return chunk_from_text(text, static_cast<std::size_t>(result.ptr - text));
 }
 
 #if defined(__SIZEOF_INT128__)
+#define STRATEGY_BATCH_EXACT_FAST_PATH 1
 
 __extension__ typedef unsigned __int128 uint128;
 
 constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
                                           100000, 1000000, 10000000, 100000000, 1000000000};
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+// "00" to "99", two characters per entry, as 16-bit words of text.
+constexpr std::array<std::uint16_t, 100> kDigitPairs = [] {
+  std::array<std::uint16_t, 100> pairs{};
+  for (unsigned i = 0; i < 100; ++i) {
+    pairs[i] = static_cast<std::uint16_t>((('0' + i % 10) << 8) | ('0' + i / 10));
+  }
+  return pairs;
+}();
+
+// The six decimal digits of n in [10^5, 10^6) as text, the first digit in
+// the lowest byte. The three pairs are looked up independently of each
+// other, which keeps the dependency chain short.
+std::uint64_t six_digit_text(std::uint64_t n) {
+  return std::uint64_t{kDigitPairs[n / 10000]} | (std::uint64_t{kDigitPairs[n / 100 % 100]} << 16) |
+         (std::uint64_t{kDigitPairs[n % 100]} << 32);
+}
 
 // Decimal exponent of `value`, floor(log10(value)), for value in [1e-4, 1].
 // The comparisons are exact: each of the doubles 0.1, 0.01 and 0.001 lies a
@@ -42,31 +58,38 @@ int decimal_exponent(double value) {
   return value >= 0.001 ? -3 : -4;
 }
 
-// Fast path of format_probability.
-// Precondition: 1e-4 <= value <= 1 (where 1e-4 is the double nearest it,
-// which lies above the real 10^-4, so value is never below 10^-4 and the
-// plain notation applies).
+// Fast path of probability_chunk.
+// Precondition: 1e-4 <= value <= 1 (1e-4 being the double nearest it, which
+// lies above the real 10^-4: the value is never below 10^-4, so the plain
+// notation applies, and it is normal).
 //
 // The value is m * 2^-s exactly, with a 53-bit significand m and s in
 // [52, 66]. Scaling by 10^(5 - x), x the decimal exponent, gives a number
 // whose integer part has exactly six digits; m * 10^(5 - x) < 2^83, so the
-// whole product and the remainder below the binary point are exact in 128
-// bits, and rounding to nearest with ties to even is decided on them.
-char* format_in_unit_range(char* out, double value) {
-  std::uint64_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
+// whole product is exact in 128 bits, and rounding to nearest with ties to
+// even is decided on its exact bits below the binary point.
+TextChunk unit_range_chunk(double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
   const std::uint64_t significand =
       (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
   const auto shift = static_cast<unsigned>(1075 - static_cast<int>(bits >> 52));
 
   int exponent = decimal_exponent(value);
-  const uint128 scaled = uint128{significand} * kPowersOfTen[5 - exponent];
-  auto digits = static_cast<std::uint64_t>(scaled >> shift);
-  const uint128 remainder = scaled & ((uint128{1} << shift) - 1);
-  const uint128 half = uint128{1} << (shift - 1);
-  if (remainder > half || (remainder == half && (digits & 1) != 0)) {
-    ++digits;
-  }
+  const int scale = 5 - exponent;
+  const uint128 scaled = uint128{significand} * kPowersOfTen[scale];
+  // The six digits and, below them, the bit worth one half. scaled < 2^83
+  // and shift > 51, so a fixed 128-bit shift leaves a 32-bit number and the
+  // rest of the shift is a 64-bit one.
+  const std::uint64_t top = static_cast<std::uint64_t>(scaled >> 51) >> (shift - 52);
+  std::uint64_t digits = top >> 1;
+  const std::uint64_t half_bit = top & 1;
+  // Whether anything is left below the half bit: the product has
+  // ctz(m) + scale trailing zero bits, since 10^scale has scale of them.
+  const auto trailing_zeros = static_cast<unsigned>(std::countr_zero(significand) + scale);
+  const auto below_half = static_cast<std::uint64_t>(trailing_zeros < shift - 1);
+  // Round half to even, without a branch: the direction is as good as
+  // random from one value to the next.
+  digits += half_bit & (below_half | digits);
   // Rounding up may reach the next power of ten: 0.9999995 gives 1 and
   // 0.09999996 gives 0.1, whose exponent is one higher.
   if (digits == 1000000) {
@@ -75,38 +98,42 @@ char* format_in_unit_range(char* out, double value) {
   }
   if (exponent == 0) {
     // Only 1 itself has exponent 0 here.
-    *out = '1';
-    return out + 1;
+    return {'1', 0, 1};
   }
 
-  // "0." followed by -exponent - 1 zeros, then the six digits.
-  std::memcpy(out, "0.00000", 8);
-  char* const first_digit = out + 1 - exponent;
-  const std::size_t high = digits / 10000;
-  const std::size_t middle = digits / 100 % 100;
-  const std::size_t low = digits % 100;
-  std::memcpy(first_digit, &kDigitPairs[2 * high], 2);
-  std::memcpy(first_digit + 2, &kDigitPairs[2 * middle], 2);
-  std::memcpy(first_digit + 4, &kDigitPairs[2 * low], 2);
-  // The first digit is never 0, so this stops within the six digits.
-  char* end = first_digit + 6;
-  while (end[-1] == '0') {
-    --end;
-  }
-  return end;
+  // The six digits, first digit in the lowest byte; the top two bytes are 0.
+  const std::uint64_t digit_text = six_digit_text(digits);
+  // As digit values the trailing zero digits and the two empty bytes above
+  // them are zero bytes, and the first digit never is.
+  const std::uint64_t digit_values = digit_text - 0x0000303030303030ULL;
+  const auto digit_count = static_cast<std::size_t>(8 - std::countl_zero(digit_values) / 8);
+  // "0." and -exponent - 1 zeros: 2 to 5 characters.
+  const auto prefix_length = static_cast<unsigned>(1 - exponent);
+  const std::uint64_t prefix = 0x3030302E30ULL & ((std::uint64_t{1} << (8 * prefix_length)) - 1);
+  // The digits follow the prefix, spilling into the high word from the
+  // ninth character on (a shift of 16 to 40 bits).
+  const unsigned digit_shift = 8 * prefix_length;
+  return {prefix | (digit_text << digit_shift), digit_text >> (64 - digit_shift),
+          prefix_length + digit_count};
 }
 
 #endif
 
 }  // namespace
 
-char* format_probability(char* out, double value) {
-#if defined(__SIZEOF_INT128__)
+TextChunk probability_chunk(double value) {
+#if defined(STRATEGY_BATCH_EXACT_FAST_PATH)
   if (value >= 1e-4 && value <= 1.0) {
-    return format_in_unit_range(out, value);
+    return unit_range_chunk(value);
   }
 #endif
-  return format_general(out, value);
+  return general_chunk(value);
+}
+
+char* format_probability(char* out, double value) {
+  const TextChunk chunk = probability_chunk(value);
+  store_chunk(out, chunk);
+  return out + chunk.length;
 }
 
 }  // namespace strategy_batch

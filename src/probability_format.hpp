@@ -4,17 +4,22 @@
 
 #include <cstddef>
 
+#include "text_chunk.hpp"
+
 namespace strategy_batch {
 
-// Longest text that format_probability can write, for any double
-// ("-2.22507e-308" is 13 characters).
-inline constexpr std::size_t kMaxProbabilityLength = 16;
+// Room that format_probability needs at `out`.
+inline constexpr std::size_t kMaxProbabilityLength = kChunkCapacity;
 
-// Writes `value` as snprintf("%g") would in the "C" locale and returns the
-// end of the text. `out` must have room for kMaxProbabilityLength bytes.
+// `value` as snprintf("%g") writes it in the "C" locale. Any double is
+// accepted; the longest spelling ("-2.22507e-308") has 13 characters.
 // Values in [1e-4, 1] take an exact integer fast path; every other value
 // (0, the tiny residues of the accumulation, anything outside [0, 1]) goes
 // through std::to_chars, which follows the same rules.
+TextChunk probability_chunk(double value);
+
+// The same text written at `out`, which needs kMaxProbabilityLength bytes
+// of room; returns the end of the text.
 char* format_probability(char* out, double value);
 
 }  // namespace strategy_batch

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "probability_format.hpp"
 #include "strategy_file.hpp"
 
 namespace strategy_batch {
@@ -50,13 +51,13 @@ void write_linear_strategy(std::ostream& out, std::int32_t card_count) {
   double bet_call_prob = 0.1;
   if (card_count >= 2) {
     const double step = 0.9 / static_cast<double>(card_count - 1);
-    TextChunk label = label_text(1);
+    TextChunk label = label_chunk(1);
     for (std::int32_t card = 1; card < card_count; ++card) {
       if (!make_room(buffer)) {
         return;
       }
-      const ProbabilityTexts texts{probability_text(check_fold_prob),
-                                   probability_text(bet_call_prob)};
+      const ProbabilityTexts texts{probability_chunk(check_fold_prob),
+                                   probability_chunk(bet_call_prob)};
       append_block(buffer, label, &texts, false);
       increment_label(label);
       check_fold_prob -= step;
@@ -72,15 +73,16 @@ void write_linear_strategy(std::ostream& out, std::int32_t card_count) {
   if (!make_room(buffer)) {
     return;
   }
-  const ProbabilityTexts texts{probability_text(check_fold_prob), probability_text(bet_call_prob)};
-  append_block(buffer, label_text(card_count), &texts, true);
+  const ProbabilityTexts texts{probability_chunk(check_fold_prob),
+                               probability_chunk(bet_call_prob)};
+  append_block(buffer, label_chunk(card_count), &texts, true);
   flush_blocks(buffer);
 }
 
 void write_pure_strategy(std::ostream& out, std::int32_t card_count) {
   BlockBuffer buffer(out);
   if (card_count >= 2) {
-    TextChunk label = label_text(1);
+    TextChunk label = label_chunk(1);
     for (std::int32_t card = 1; card < card_count; ++card) {
       if (!make_room(buffer)) {
         return;
@@ -92,7 +94,7 @@ void write_pure_strategy(std::ostream& out, std::int32_t card_count) {
   if (!make_room(buffer)) {
     return;
   }
-  append_block(buffer, label_text(card_count), nullptr, true);
+  append_block(buffer, label_chunk(card_count), nullptr, true);
   flush_blocks(buffer);
 }
 

@@ -11,6 +11,12 @@
 namespace strategy_batch {
 namespace {
 
+std::string chunk_string(const TextChunk& chunk) {
+  char text[kChunkCapacity];
+  store_chunk(text, chunk);
+  return std::string(text, chunk.length);
+}
+
 std::string block(std::int32_t card, std::optional<CardProbabilities> probabilities, bool last) {
   std::ostringstream out;
   write_card_block(out, card, probabilities, last);
@@ -95,14 +101,14 @@ INSTANTIATE_TEST_SUITE_P(Labels, CardLabel, ::testing::ValuesIn(kLabels),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CardLabel, IncrementCarriesIntoNewDigits) {
-  TextChunk label = label_text(1);
+  TextChunk label = label_chunk(1);
   for (std::int32_t card = 1; card < 1000001; ++card) {
-    ASSERT_EQ(std::string(label.bytes.data(), label.length), std::to_string(card));
+    ASSERT_EQ(chunk_string(label), std::to_string(card));
     increment_label(label);
   }
-  label = label_text(2147483646);
+  label = label_chunk(2147483646);
   increment_label(label);
-  EXPECT_EQ(std::string(label.bytes.data(), label.length), "2147483647");
+  EXPECT_EQ(chunk_string(label), "2147483647");
 }
 
 TEST(CardBlock, FailedStreamKeepsItsErrorState) {

@@ -97,7 +97,7 @@ TEST_P(LinearLastCard, CarriesTheAccumulatedResidue) {
 
 INSTANTIATE_TEST_SUITE_P(Residues, LinearLastCard, ::testing::ValuesIn(kLastCards),
                          [](const auto& test) {
-                           return "N" + std::to_string(test.param.card_count);
+                           return std::to_string(test.param.card_count).insert(0, 1, 'N');
                          });
 
 TEST(LinearStrategy, MiddleCards) {

@@ -1,0 +1,67 @@
+// Cost of spelling one probability: the exact fast formatter against
+// std::to_chars and snprintf, over the values the linear strategy prints.
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "probability_format.hpp"
+
+namespace {
+
+// The check-fold and bet-call values of a linear strategy for a million cards.
+const std::vector<double>& linear_values() {
+  static const std::vector<double> values = [] {
+    constexpr std::int32_t kCards = 1000000;
+    std::vector<double> result;
+    result.reserve(2 * kCards);
+    double check_fold = 0.9;
+    double bet_call = 0.1;
+    const double step = 0.9 / (kCards - 1);
+    for (std::int32_t card = 1; card < kCards; ++card) {
+      result.push_back(check_fold);
+      result.push_back(bet_call);
+      check_fold = check_fold - step < 0 ? 0.0 : check_fold - step;
+      bet_call = bet_call + step > 1.0 ? 1.0 : bet_call + step;
+    }
+    return result;
+  }();
+  return values;
+}
+
+template <typename Format>
+void run_format(benchmark::State& state, Format format) {
+  const std::vector<double>& values = linear_values();
+  char text[32];
+  for (auto _ : state) {
+    for (const double value : values) {
+      benchmark::DoNotOptimize(format(text, value));
+      benchmark::ClobberMemory();
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(values.size()) * state.iterations());
+}
+
+void format_fast(benchmark::State& state) {
+  run_format(state, [](char* text, double value) {
+    return strategy_batch::format_probability(text, value);
+  });
+}
+
+void format_to_chars(benchmark::State& state) {
+  run_format(state, [](char* text, double value) {
+    return std::to_chars(text, text + 32, value, std::chars_format::general, 6).ptr;
+  });
+}
+
+void format_snprintf(benchmark::State& state) {
+  run_format(state, [](char* text, double value) { return std::snprintf(text, 32, "%g", value); });
+}
+
+BENCHMARK(format_fast)->Name("format/fast_path")->Unit(benchmark::kMillisecond);
+BENCHMARK(format_to_chars)->Name("format/to_chars")->Unit(benchmark::kMillisecond);
+BENCHMARK(format_snprintf)->Name("format/snprintf")->Unit(benchmark::kMillisecond);
+
+}  // namespace

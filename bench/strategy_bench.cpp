@@ -1,5 +1,6 @@
 // Time per card and throughput of the two writers against the plain
-// iostream baseline, all writing into a stream that discards its bytes.
+// iostream baseline, all writing a million cards into a stream that
+// discards its bytes, and the cost of spelling one probability.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -65,12 +66,8 @@ void run_writer(benchmark::State& state) {
     bytes = buffer.bytes();
     benchmark::ClobberMemory();
   }
+  state.SetItemsProcessed(std::int64_t{kCardCount} * state.iterations());
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
-  // An inverted rate is seconds per card; counting cards in billions makes
-  // it nanoseconds per card.
-  state.counters["ns/card"] = benchmark::Counter(
-      static_cast<double>(kCardCount) * static_cast<double>(state.iterations()) / 1e9,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(run_writer<strategy_batch::write_linear_strategy>)
@@ -86,32 +83,53 @@ BENCHMARK(run_writer<strategy_batch::baseline::write_pure_strategy>)
     ->Name("pure/iostream_baseline")
     ->Unit(benchmark::kMillisecond);
 
-// Prints, after the usual table, how many times faster each streaming
-// writer is than the baseline of the same strategy.
-class RatioReporter : public benchmark::ConsoleReporter {
+// After the usual output, a table of nanoseconds per card, throughput and
+// speed-up over the iostream baseline of the same strategy, from CPU time
+// (the median when repetitions are asked for).
+class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-        cpu_ns_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if ((run.run_type == Run::RT_Iteration && run.repetitions <= 1) || median) {
+        const auto items = run.counters.find("items_per_second");
+        const auto bytes = run.counters.find("bytes_per_second");
+        if (items != run.counters.end() && bytes != run.counters.end()) {
+          rates_[run.run_name.str()] = {items->second.value, bytes->second.value};
+        }
       }
     }
   }
+
   void Finalize() override {
     ConsoleReporter::Finalize();
+    std::printf("\n| writer | ns per card | MB/s | speed-up |\n|---|---:|---:|---:|\n");
     for (const char* strategy : {"linear", "pure"}) {
-      const auto fast = cpu_ns_.find(std::string(strategy) + "/streaming");
-      const auto slow = cpu_ns_.find(std::string(strategy) + "/iostream_baseline");
-      if (fast != cpu_ns_.end() && slow != cpu_ns_.end() && fast->second > 0) {
-        std::printf("%s: streaming is %.1f times faster than the iostream baseline (CPU time)\n",
-                    strategy, slow->second / fast->second);
+      const std::string name(strategy);
+      const auto baseline = rates_.find(name + "/iostream_baseline");
+      for (const char* writer : {"/streaming", "/iostream_baseline"}) {
+        const auto rate = rates_.find(name + writer);
+        if (rate == rates_.end()) {
+          continue;
+        }
+        std::printf("| %s%s | %.1f | %.0f |", strategy, writer, 1e9 / rate->second.cards,
+                    rate->second.bytes / 1e6);
+        if (baseline != rates_.end()) {
+          std::printf(" %.1f |\n", rate->second.cards / baseline->second.cards);
+        } else {
+          std::printf(" |\n");
+        }
       }
     }
   }
 
  private:
-  std::map<std::string, double> cpu_ns_;
+  struct Rates {
+    double cards;  // per second
+    double bytes;  // per second
+  };
+  std::map<std::string, Rates> rates_;
 };
 
 }  // namespace
@@ -121,7 +139,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 1;
   }
-  RatioReporter reporter;
+  SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -110,11 +110,11 @@ TextChunk unit_range_chunk(double value) {
   // "0." and -exponent - 1 zeros: 2 to 5 characters.
   const auto prefix_length = static_cast<unsigned>(1 - exponent);
   const std::uint64_t prefix = 0x3030302E30ULL & ((std::uint64_t{1} << (8 * prefix_length)) - 1);
-  // The digits follow the prefix, spilling into the high word from the
-  // ninth character on (a shift of 16 to 40 bits).
+  // The digits without the trailing zeros follow the prefix, spilling into
+  // the high word from the ninth character on (a shift of 16 to 40 bits).
+  const std::uint64_t kept = digit_text & ((std::uint64_t{1} << (8 * digit_count)) - 1);
   const unsigned digit_shift = 8 * prefix_length;
-  return {prefix | (digit_text << digit_shift), digit_text >> (64 - digit_shift),
-          prefix_length + digit_count};
+  return {prefix | (kept << digit_shift), kept >> (64 - digit_shift), prefix_length + digit_count};
 }
 
 #endif

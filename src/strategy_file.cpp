@@ -19,8 +19,7 @@ void write_card_block(std::ostream& out, std::int32_t card,
   const TextChunk label = label_chunk(card);
   char* end = nullptr;
   if (probabilities) {
-    const ProbabilityTexts texts{probability_chunk(probabilities->check_fold_prob),
-                                 probability_chunk(probabilities->bet_call_prob)};
+    const ProbabilityTexts texts = probability_texts(*probabilities);
     end = append_card_block(block.data(), label, &texts, last);
   } else {
     end = append_card_block(block.data(), label, nullptr, last);

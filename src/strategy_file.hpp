@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 
+#include "probability_format.hpp"
 #include "text_chunk.hpp"
 
 namespace strategy_batch {
@@ -22,9 +23,11 @@ enum class LineProbability { check_fold, bet_call };
 inline constexpr std::size_t kCopySlack = 32;
 
 struct Situation {
-  // The text between the card label and the probability, zero-padded so
-  // that it can be copied as one fixed-size piece.
+  // The text between the card label and the probability, followed by the
+  // newline that ends a line without probability and zero-padded so that
+  // it can be copied as fixed-size pieces.
   std::array<char, kCopySlack> text;
+  // Length of the text without the newline.
   std::size_t length;
   LineProbability probability;
 };
@@ -33,10 +36,10 @@ struct Situation {
 // the opening decision, after the opponent checked, facing a bet, and
 // facing a bet after having checked.
 inline constexpr std::array<Situation, 4> kSituations = {{
-    {{" open: check "}, 13, LineProbability::check_fold},
-    {{" check: bet "}, 12, LineProbability::bet_call},
-    {{" bet: call "}, 11, LineProbability::bet_call},
-    {{" check-bet: fold "}, 17, LineProbability::check_fold},
+    {{" open: check \n"}, 13, LineProbability::check_fold},
+    {{" check: bet \n"}, 12, LineProbability::bet_call},
+    {{" bet: call \n"}, 11, LineProbability::bet_call},
+    {{" check-bet: fold \n"}, 17, LineProbability::check_fold},
 }};
 
 // The two probabilities of a block of the linear mixed strategy.
@@ -45,7 +48,8 @@ struct CardProbabilities {
   double bet_call_prob;
 };
 
-// The same two probabilities, spelled out once for the four lines.
+// The same two probabilities, each spelled out once for its two lines and
+// followed by the newline that ends those lines.
 struct ProbabilityTexts {
   TextChunk check_fold;
   TextChunk bet_call;
@@ -88,37 +92,52 @@ inline void increment_label(TextChunk& label) {
   label = chunk_from_text(longer, label.length + 1);
 }
 
-// One line: label, situation text, probability (when there is one) and a
-// newline. Returns the end of the line.
-inline char* append_line(char* out, const TextChunk& label, const Situation& situation,
-                         const ProbabilityTexts* texts) {
+// Copies the situation text, with the newline after it, in 16-byte pieces.
+template <std::size_t Index>
+void append_situation_text(char* out) {
+  constexpr const Situation& situation = kSituations[Index];
+  std::memcpy(out, situation.text.data(), 16);
+  if constexpr (situation.length + 1 > 16) {
+    std::memcpy(out + 16, situation.text.data() + 16, 16);
+  }
+}
+
+// One line: label, situation text, then the probability and newline, or
+// for a line without probability the newline alone. Returns its end.
+template <std::size_t Index>
+char* append_line(char* out, const TextChunk& label, const ProbabilityTexts* texts) {
+  constexpr const Situation& situation = kSituations[Index];
   store_chunk(out, label);
   out += label.length;
-  std::memcpy(out, situation.text.data(), situation.text.size());
-  out += situation.length;
-  if (texts != nullptr) {
-    const TextChunk& number =
-        situation.probability == LineProbability::check_fold ? texts->check_fold : texts->bet_call;
-    store_chunk(out, number);
-    out += number.length;
+  append_situation_text<Index>(out);
+  if (texts == nullptr) {
+    return out + situation.length + 1;
   }
-  *out = '\n';
-  return out + 1;
+  out += situation.length;
+  const TextChunk& number =
+      situation.probability == LineProbability::check_fold ? texts->check_fold : texts->bet_call;
+  store_chunk(out, number);
+  return out + number.length;
 }
 
 // Builds one card block at `out` and returns the end of its text. `out`
-// needs room for kMaxBlockLength + kCopySlack bytes. Without probabilities
-// (the pure strategy) each line ends with the situation text's space.
+// needs room for kMaxBlockLength + kCopySlack bytes. `texts` is absent in
+// the pure strategy, whose lines end with the situation text's space.
 // `last` leaves out the newline after the fourth line.
 inline char* append_card_block(char* out, const TextChunk& label, const ProbabilityTexts* texts,
                                bool last) {
-  out = append_line(out, label, kSituations[0], texts);
-  out = append_line(out, label, kSituations[1], texts);
-  out = append_line(out, label, kSituations[2], texts);
-  out = append_line(out, label, kSituations[3], texts);
-  // The newline was written unconditionally; dropping it keeps the lines
-  // free of a test for the file's end.
+  out = append_line<0>(out, label, texts);
+  out = append_line<1>(out, label, texts);
+  out = append_line<2>(out, label, texts);
+  out = append_line<3>(out, label, texts);
+  // Every line ends with a newline as built; the file's last line drops it.
   return last ? out - 1 : out;
+}
+
+// Spells the block's probabilities for append_card_block.
+inline ProbabilityTexts probability_texts(const CardProbabilities& probabilities) {
+  return {append_char(probability_chunk(probabilities.check_fold_prob), '\n'),
+          append_char(probability_chunk(probabilities.bet_call_prob), '\n')};
 }
 
 // Writes the block for `card` to `out` in one call. Without probabilities

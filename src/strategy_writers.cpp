@@ -56,8 +56,7 @@ void write_linear_strategy(std::ostream& out, std::int32_t card_count) {
       if (!make_room(buffer)) {
         return;
       }
-      const ProbabilityTexts texts{probability_chunk(check_fold_prob),
-                                   probability_chunk(bet_call_prob)};
+      const ProbabilityTexts texts = probability_texts({check_fold_prob, bet_call_prob});
       append_block(buffer, label, &texts, false);
       increment_label(label);
       check_fold_prob -= step;
@@ -73,8 +72,7 @@ void write_linear_strategy(std::ostream& out, std::int32_t card_count) {
   if (!make_room(buffer)) {
     return;
   }
-  const ProbabilityTexts texts{probability_chunk(check_fold_prob),
-                               probability_chunk(bet_call_prob)};
+  const ProbabilityTexts texts = probability_texts({check_fold_prob, bet_call_prob});
   append_block(buffer, label_chunk(card_count), &texts, true);
   flush_blocks(buffer);
 }

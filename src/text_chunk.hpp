@@ -11,7 +11,7 @@
 namespace strategy_batch {
 
 // Byte i of the text is bits 8i to 8i+7 of `low` for i < 8, of `high` for
-// 8 <= i < 16. Bytes from `length` on are unspecified.
+// 8 <= i < 16. Bytes from `length` on are zero.
 struct TextChunk {
   std::uint64_t low = 0;
   std::uint64_t high = 0;
@@ -51,6 +51,20 @@ inline TextChunk chunk_from_text(const char* text, std::size_t length) {
   char padded[kChunkCapacity] = {};
   std::memcpy(padded, text, length);
   return {text_word_from_memory(padded), text_word_from_memory(padded + 8), length};
+}
+
+// The chunk followed by one more character; `chunk.length` must be below
+// kChunkCapacity.
+inline TextChunk append_char(TextChunk chunk, char c) {
+  const auto byte = static_cast<std::uint64_t>(static_cast<unsigned char>(c));
+  const unsigned shift = 8 * (chunk.length & 7);
+  if (chunk.length < 8) {
+    chunk.low |= byte << shift;
+  } else {
+    chunk.high |= byte << shift;
+  }
+  ++chunk.length;
+  return chunk;
 }
 
 // Writes all 16 bytes of the chunk; the caller advances by its length.

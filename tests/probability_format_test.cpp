@@ -34,7 +34,11 @@ class DifferentialCheck {
     }
     const std::string expected = printf_g(value);
     const std::string actual = formatted(value);
-    if (actual != expected) {
+    // The block builder appends the newline by OR-ing it in past the end.
+    const TextChunk chunk = probability_chunk(value);
+    const bool clean_tail = (chunk.length >= 8 || (chunk.low >> (8 * chunk.length)) == 0) &&
+                            (chunk.high >> (8 * (chunk.length < 8 ? 0 : chunk.length - 8))) == 0;
+    if (actual != expected || !clean_tail) {
       ++mismatches_;
       ADD_FAILURE() << printf_hex(value) << ": wrote \"" << actual << "\", %g gives \"" << expected
                     << "\"";

@@ -95,8 +95,9 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       if ((run.run_type == Run::RT_Iteration && run.repetitions <= 1) || median) {
         const auto items = run.counters.find("items_per_second");
         const auto bytes = run.counters.find("bytes_per_second");
-        if (items != run.counters.end() && bytes != run.counters.end()) {
-          rates_[run.run_name.str()] = {items->second.value, bytes->second.value};
+        if (items != run.counters.end()) {
+          rates_[run.run_name.str()] = {items->second.value,
+                                        bytes != run.counters.end() ? bytes->second.value : 0.0};
         }
       }
     }
@@ -104,6 +105,27 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
+    print_writer_table();
+    print_format_table();
+  }
+
+ private:
+  struct Rates {
+    double items;  // cards or numbers per second
+    double bytes;  // per second
+  };
+
+  void print_format_table() const {
+    std::printf("\n| spelling one probability | ns per number |\n|---|---:|\n");
+    for (const char* name : {"format/fast_path", "format/to_chars", "format/snprintf"}) {
+      const auto rate = rates_.find(name);
+      if (rate != rates_.end()) {
+        std::printf("| %s | %.1f |\n", name, 1e9 / rate->second.items);
+      }
+    }
+  }
+
+  void print_writer_table() const {
     std::printf("\n| writer | ns per card | MB/s | speed-up |\n|---|---:|---:|---:|\n");
     for (const char* strategy : {"linear", "pure"}) {
       const std::string name(strategy);
@@ -113,10 +135,10 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         if (rate == rates_.end()) {
           continue;
         }
-        std::printf("| %s%s | %.1f | %.0f |", strategy, writer, 1e9 / rate->second.cards,
+        std::printf("| %s%s | %.1f | %.0f |", strategy, writer, 1e9 / rate->second.items,
                     rate->second.bytes / 1e6);
         if (baseline != rates_.end()) {
-          std::printf(" %.1f |\n", rate->second.cards / baseline->second.cards);
+          std::printf(" %.1f |\n", rate->second.items / baseline->second.items);
         } else {
           std::printf(" |\n");
         }
@@ -124,11 +146,6 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     }
   }
 
- private:
-  struct Rates {
-    double cards;  // per second
-    double bytes;  // per second
-  };
   std::map<std::string, Rates> rates_;
 };
 

@@ -151,43 +151,40 @@ TEST(Batch, CommaDecimalLocaleChangesNothing) {
 
 // A file that cannot be written is named on standard error and makes the
 // exit status 1; every other file is still written in full.
+void expect_one_failed_file(const std::filesystem::path& folder, const ToolRun& run,
+                            const CardCounts& counts, std::size_t failed, const char* reason) {
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.standard_output, "");
+  EXPECT_EQ(run.standard_error, "strategy_batch: " + file_name(failed) + ": " + reason + "\n");
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    if (i != failed) {
+      EXPECT_EQ(read_file(folder / file_name(i)), expected_file(i, counts[i])) << file_name(i);
+    }
+  }
+}
 
 TEST(WriteFailure, FolderInTheWayOfAFile) {
   const TempDir folder;
   std::filesystem::create_directory(folder.path / "poker.03.out");
   const ToolRun run = run_tool(folder.path, kExampleInput);
-  EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.standard_output, "");
-  EXPECT_EQ(run.standard_error, "strategy_batch: poker.03.out: Is a directory\n");
-  for (std::size_t i = 0; i < kExampleCounts.size(); ++i) {
-    if (i != 2) {
-      EXPECT_EQ(read_file(folder.path / file_name(i)), expected_file(i, kExampleCounts[i]));
-    }
-  }
+  expect_one_failed_file(folder.path, run, kExampleCounts, 2, "Is a directory");
 }
 
 TEST(WriteFailure, FullDeviceLargerThanAnyBuffer) {
   const TempDir folder;
   std::filesystem::create_symlink("/dev/full", folder.path / "poker.06.out");
-  const CardCounts counts = {3, 1, 2, 4, 2, 200000, -1, 12};
   const ToolRun run =
       run_tool(folder.path, "3 0 0 1 0 0 2 0 0 4 0 0 2 0 0 200000 0 0 -1 0 0 12 0 0");
-  EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.standard_output, "");
-  EXPECT_EQ(run.standard_error, "strategy_batch: poker.06.out: No space left on device\n");
-  for (std::size_t i = 0; i < counts.size(); ++i) {
-    if (i != 5) {
-      EXPECT_EQ(read_file(folder.path / file_name(i)), expected_file(i, counts[i]));
-    }
-  }
+  expect_one_failed_file(folder.path, run, {3, 1, 2, 4, 2, 200000, -1, 12}, 5,
+                         "No space left on device");
 }
 
+// A small file sits in the stream's buffer until the close flushes it.
 TEST(WriteFailure, FullDeviceForSmallFileShowsAtClose) {
   const TempDir folder;
   std::filesystem::create_symlink("/dev/full", folder.path / "poker.02.out");
   const ToolRun run = run_tool(folder.path, kExampleInput);
-  EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.standard_error, "strategy_batch: poker.02.out: No space left on device\n");
+  expect_one_failed_file(folder.path, run, kExampleCounts, 1, "No space left on device");
 }
 
 TEST(WriteFailure, EveryFileOnAFullDevice) {

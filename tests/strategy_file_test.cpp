@@ -106,9 +106,22 @@ TEST(CardLabel, IncrementCarriesIntoNewDigits) {
     ASSERT_EQ(chunk_string(label), std::to_string(card));
     increment_label(label);
   }
-  label = label_chunk(2147483646);
-  increment_label(label);
-  EXPECT_EQ(chunk_string(label), "2147483647");
+}
+
+// A label's text spans two words from its ninth digit on.
+TEST(CardLabel, IncrementAcrossTheWordBoundary) {
+  for (const std::int32_t start : {99999990, 999999990, 1999999990, 2147483637}) {
+    TextChunk label = label_chunk(start);
+    for (std::int32_t card = start; card < start + 10; ++card) {
+      increment_label(label);
+      // All sixteen bytes: the text, then zeros.
+      char bytes[kChunkCapacity];
+      store_chunk(bytes, label);
+      const std::string expected = std::to_string(card + 1);
+      ASSERT_EQ(std::string(bytes, sizeof bytes),
+                expected + std::string(kChunkCapacity - expected.size(), '\0'));
+    }
+  }
 }
 
 TEST(CardBlock, FailedStreamKeepsItsErrorState) {

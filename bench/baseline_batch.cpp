@@ -1,22 +1,19 @@
 // The whole batch written the plain iostream way, for timing the tool
-// against it end to end: same input, same files, same bytes.
-#include <array>
+// against it end to end: same case table, input, files and bytes.
 #include <cstdint>
 #include <fstream>
 #include <iostream>
 
 #include "baseline_writers.hpp"
+#include "strategy_batch.hpp"
 
 int main() {
-  const std::array<const char*, 8> names = {"poker.01.out", "poker.02.out", "poker.03.out",
-                                            "poker.04.out", "poker.05.out", "poker.06.out",
-                                            "poker.07.out", "poker.08.out"};
   std::int32_t card_count = 0;
   std::int32_t ignored = 0;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    std::ofstream out(names[i]);
+  for (const strategy_batch::CaseEntry& entry : strategy_batch::kCaseTable) {
+    std::ofstream out(entry.file_name);
     std::cin >> card_count >> ignored >> ignored;
-    if (i == 4) {
+    if (entry.kind == strategy_batch::StrategyKind::pure) {
       strategy_batch::baseline::write_pure_strategy(out, card_count);
     } else {
       strategy_batch::baseline::write_linear_strategy(out, card_count);

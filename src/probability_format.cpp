@@ -3,8 +3,8 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <system_error>
 
 namespace strategy_batch {
@@ -20,7 +20,6 @@ TextChunk general_chunk(double value) {
 }
 
 #if defined(__SIZEOF_INT128__)
-#define STRATEGY_BATCH_EXACT_FAST_PATH 1
 
 __extension__ typedef unsigned __int128 uint128;
 
@@ -122,7 +121,7 @@ TextChunk unit_range_chunk(double value) {
 }  // namespace
 
 TextChunk probability_chunk(double value) {
-#if defined(STRATEGY_BATCH_EXACT_FAST_PATH)
+#if defined(__SIZEOF_INT128__)
   if (value >= 1e-4 && value <= 1.0) {
     return unit_range_chunk(value);
   }

@@ -3,8 +3,6 @@
 #include <charconv>
 #include <system_error>
 
-#include "probability_format.hpp"
-
 namespace strategy_batch {
 
 TextChunk label_chunk(std::int32_t card) {
@@ -16,14 +14,12 @@ TextChunk label_chunk(std::int32_t card) {
 void write_card_block(std::ostream& out, std::int32_t card,
                       const std::optional<CardProbabilities>& probabilities, bool last) {
   std::array<char, kMaxBlockLength + kCopySlack> block;
-  const TextChunk label = label_chunk(card);
-  char* end = nullptr;
+  std::optional<ProbabilityTexts> texts;
   if (probabilities) {
-    const ProbabilityTexts texts = probability_texts(*probabilities);
-    end = append_card_block(block.data(), label, &texts, last);
-  } else {
-    end = append_card_block(block.data(), label, nullptr, last);
+    texts = probability_texts(*probabilities);
   }
+  const char* const end =
+      append_card_block(block.data(), label_chunk(card), texts ? &*texts : nullptr, last);
   out.write(block.data(), end - block.data());
 }
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 
-#include "probability_format.hpp"
 #include "strategy_file.hpp"
 
 namespace strategy_batch {
@@ -43,57 +42,54 @@ void append_block(BlockBuffer& buffer, const TextChunk& label, const Probability
       static_cast<std::size_t>(append_card_block(begin + buffer.size, label, texts, last) - begin);
 }
 
-}  // namespace
-
-void write_linear_strategy(std::ostream& out, std::int32_t card_count) {
+// The card walk both strategies share: the blocks for cards 1 to N-1, then
+// the file's last block for label N. `next_texts` is called once per block,
+// in that order, and gives the block's probabilities or nullptr for none.
+template <typename NextTexts>
+void write_blocks(std::ostream& out, std::int32_t card_count, NextTexts next_texts) {
   BlockBuffer buffer(out);
-  double check_fold_prob = 0.9;
-  double bet_call_prob = 0.1;
   if (card_count >= 2) {
-    const double step = 0.9 / static_cast<double>(card_count - 1);
     TextChunk label = label_chunk(1);
     for (std::int32_t card = 1; card < card_count; ++card) {
       if (!make_room(buffer)) {
         return;
       }
-      const ProbabilityTexts texts = probability_texts({check_fold_prob, bet_call_prob});
-      append_block(buffer, label, &texts, false);
+      append_block(buffer, label, next_texts(), false);
       increment_label(label);
-      check_fold_prob -= step;
-      bet_call_prob += step;
-      if (check_fold_prob < 0) {
-        check_fold_prob = 0;
-      }
-      if (bet_call_prob > 1.0) {
-        bet_call_prob = 1.0;
-      }
     }
   }
   if (!make_room(buffer)) {
     return;
   }
-  const ProbabilityTexts texts = probability_texts({check_fold_prob, bet_call_prob});
-  append_block(buffer, label_chunk(card_count), &texts, true);
+  append_block(buffer, label_chunk(card_count), next_texts(), true);
   flush_blocks(buffer);
 }
 
-void write_pure_strategy(std::ostream& out, std::int32_t card_count) {
-  BlockBuffer buffer(out);
-  if (card_count >= 2) {
-    TextChunk label = label_chunk(1);
-    for (std::int32_t card = 1; card < card_count; ++card) {
-      if (!make_room(buffer)) {
-        return;
-      }
-      append_block(buffer, label, nullptr, false);
-      increment_label(label);
+}  // namespace
+
+void write_linear_strategy(std::ostream& out, std::int32_t card_count) {
+  double check_fold_prob = 0.9;
+  double bet_call_prob = 0.1;
+  // Below two cards there is no step to take: the one block carries the
+  // start values, and nothing divides by N - 1.
+  const double step = card_count >= 2 ? 0.9 / static_cast<double>(card_count - 1) : 0.0;
+  ProbabilityTexts texts;
+  write_blocks(out, card_count, [&] {
+    texts = probability_texts({check_fold_prob, bet_call_prob});
+    check_fold_prob -= step;
+    bet_call_prob += step;
+    if (check_fold_prob < 0) {
+      check_fold_prob = 0;
     }
-  }
-  if (!make_room(buffer)) {
-    return;
-  }
-  append_block(buffer, label_chunk(card_count), nullptr, true);
-  flush_blocks(buffer);
+    if (bet_call_prob > 1.0) {
+      bet_call_prob = 1.0;
+    }
+    return &texts;
+  });
+}
+
+void write_pure_strategy(std::ostream& out, std::int32_t card_count) {
+  write_blocks(out, card_count, [] { return static_cast<const ProbabilityTexts*>(nullptr); });
 }
 
 }  // namespace strategy_batch

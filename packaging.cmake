@@ -1,15 +1,42 @@
-# A Debian package of the tool and its manual page: cpack -G DEB in the
-# build folder. Debian package names may not hold underscores, hence the
-# hyphen in the package name.
+# The license and the changelog, installed where Debian looks for them, and
+# a Debian package of everything installed: cpack -G DEB in the build
+# folder. Debian package names may not hold underscores, hence the hyphen.
+set(STRATEGY_BATCH_PACKAGE_NAME "strategy-batch")
+set(STRATEGY_BATCH_DOC_DIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/${STRATEGY_BATCH_PACKAGE_NAME}")
+
+# The copyright file in Debian's machine-readable format, made from LICENSE:
+# the permission notice becomes the License field, one space before each
+# line and a lone full stop for each empty line.
+file(READ "${PROJECT_SOURCE_DIR}/LICENSE" license)
+string(FIND "${license}" "Permission is hereby granted" notice_start)
+if(notice_start LESS 0)
+  message(FATAL_ERROR "LICENSE does not hold the MIT permission notice")
+endif()
+string(SUBSTRING "${license}" ${notice_start} -1 notice)
+string(STRIP "${notice}" notice)
+string(REPLACE "\n\n" "\n.\n" notice "${notice}")
+string(REPLACE "\n" "\n " notice "${notice}")
+file(WRITE "${PROJECT_BINARY_DIR}/copyright"
+     "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+     "Upstream-Name: ${PROJECT_NAME}\n"
+     "\n"
+     "Files: *\n"
+     "Copyright: 2026 The strategy_batch authors\n"
+     "License: Expat\n"
+     " ${notice}\n")
+install(FILES "${PROJECT_BINARY_DIR}/copyright" DESTINATION "${STRATEGY_BATCH_DOC_DIR}")
+install_gzipped("${PROJECT_SOURCE_DIR}/CHANGELOG" "${STRATEGY_BATCH_DOC_DIR}" RENAME changelog)
+
 set(STRATEGY_BATCH_MAINTAINER "strategy_batch maintainers <maintainers@strategy-batch.invalid>"
     CACHE STRING "Maintainer field of the Debian package")
 
-set(CPACK_PACKAGE_NAME "strategy-batch")
+set(CPACK_PACKAGE_NAME "${STRATEGY_BATCH_PACKAGE_NAME}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "writes the strategy files of a batch of poker betting rounds")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "strategy_batch reads eight card counts from standard input and writes one\n"
        "strategy file per case, poker.01.out to poker.08.out, in the current folder.")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_GENERATOR "DEB")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${STRATEGY_BATCH_MAINTAINER}")

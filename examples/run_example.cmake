@@ -1,0 +1,15 @@
+# cmake -DTOOL=<strategy_batch> -DINPUT=<cases> -DOUTPUT=<folder> -P run_example.cmake
+file(MAKE_DIRECTORY "${OUTPUT}")
+execute_process(COMMAND "${TOOL}" INPUT_FILE "${INPUT}" WORKING_DIRECTORY "${OUTPUT}"
+                RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "strategy_batch exited with status ${status}")
+endif()
+message("strategy_batch < ${INPUT} wrote into ${OUTPUT}:")
+file(GLOB files RELATIVE "${OUTPUT}" "${OUTPUT}/poker.0?.out")
+foreach(file IN LISTS files)
+  file(SIZE "${OUTPUT}/${file}" size)
+  file(STRINGS "${OUTPUT}/${file}" lines)
+  list(LENGTH lines line_count)
+  message("  ${file}  ${line_count} lines, ${size} bytes")
+endforeach()

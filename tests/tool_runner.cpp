@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -47,7 +48,15 @@ ToolRun run_tool(const std::filesystem::path& folder, const std::string& input,
   const auto error_path = streams.path / "stderr";
   write_file(input_path, input);
 
-  std::vector<std::string> argument_texts = {STRATEGY_BATCH_TOOL};
+  // A cross-built tool starts through its emulator, as the tests do.
+  std::vector<std::string> argument_texts;
+  const std::string emulator = STRATEGY_BATCH_TOOL_EMULATOR;
+  for (std::size_t start = 0; start < emulator.size();) {
+    const std::size_t end = std::min(emulator.find(';', start), emulator.size());
+    argument_texts.push_back(emulator.substr(start, end - start));
+    start = end + 1;
+  }
+  argument_texts.emplace_back(STRATEGY_BATCH_TOOL);
   argument_texts.insert(argument_texts.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& text : argument_texts) {
@@ -89,7 +98,8 @@ ToolRun run_tool(const std::filesystem::path& folder, const std::string& input,
         chdir(folder.c_str()) != 0) {
       _exit(127);
     }
-    execve(argv[0], argv.data(), envp.data());
+    // The emulator is named without a folder; execvpe searches the PATH.
+    execvpe(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   int status = 0;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <system_error>
 
+#include "wide_integer.hpp"
+
 namespace strategy_batch {
 namespace {
 
@@ -18,10 +20,6 @@ TextChunk general_chunk(double value) {
       std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
   return chunk_from_text(text, static_cast<std::size_t>(result.ptr - text));
 }
-
-#if defined(__SIZEOF_INT128__)
-
-__extension__ typedef unsigned __int128 uint128;
 
 constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
                                           100000, 1000000, 10000000, 100000000, 1000000000};
@@ -57,17 +55,14 @@ int decimal_exponent(double value) {
   return value >= 0.001 ? -3 : -4;
 }
 
-// Fast path of probability_chunk.
-// Precondition: 1e-4 <= value <= 1 (1e-4 being the double nearest it, which
-// lies above the real 10^-4: the value is never below 10^-4, so the plain
-// notation applies, and it is normal).
-//
+}  // namespace
+
 // The value is m * 2^-s exactly, with a 53-bit significand m and s in
 // [52, 66]. Scaling by 10^(5 - x), x the decimal exponent, gives a number
 // whose integer part has exactly six digits; m * 10^(5 - x) < 2^83, so the
 // whole product is exact in 128 bits, and rounding to nearest with ties to
 // even is decided on its exact bits below the binary point.
-TextChunk unit_range_chunk(double value) {
+SixDigits round_to_six_digits(double value) {
   const auto bits = std::bit_cast<std::uint64_t>(value);
   const std::uint64_t significand =
       (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
@@ -75,11 +70,11 @@ TextChunk unit_range_chunk(double value) {
 
   int exponent = decimal_exponent(value);
   const int scale = 5 - exponent;
-  const uint128 scaled = uint128{significand} * kPowersOfTen[scale];
+  const Wide scaled = multiply(significand, kPowersOfTen[scale]);
   // The six digits and, below them, the bit worth one half. scaled < 2^83
-  // and shift > 51, so a fixed 128-bit shift leaves a 32-bit number and the
+  // and shift > 51, so a fixed shift by 51 leaves a 32-bit number and the
   // rest of the shift is a 64-bit one.
-  const std::uint64_t top = static_cast<std::uint64_t>(scaled >> 51) >> (shift - 52);
+  const std::uint64_t top = shift_right(scaled, 51).low >> (shift - 52);
   std::uint64_t digits = top >> 1;
   const std::uint64_t half_bit = top & 1;
   // Whether anything is left below the half bit: the product has
@@ -95,19 +90,22 @@ TextChunk unit_range_chunk(double value) {
     digits = 100000;
     ++exponent;
   }
-  if (exponent == 0) {
-    // Only 1 itself has exponent 0 here.
+  return {static_cast<std::uint32_t>(digits), exponent};
+}
+
+TextChunk six_digit_chunk(SixDigits rounded) {
+  if (rounded.exponent == 0) {
+    // Only 1 itself has exponent 0.
     return {'1', 0, 1};
   }
-
   // The six digits, first digit in the lowest byte; the top two bytes are 0.
-  const std::uint64_t digit_text = six_digit_text(digits);
+  const std::uint64_t digit_text = six_digit_text(rounded.digits);
   // As digit values the trailing zero digits and the two empty bytes above
   // them are zero bytes, and the first digit never is.
   const std::uint64_t digit_values = digit_text - 0x0000303030303030ULL;
   const auto digit_count = static_cast<std::size_t>(8 - std::countl_zero(digit_values) / 8);
   // "0." and -exponent - 1 zeros: 2 to 5 characters.
-  const auto prefix_length = static_cast<unsigned>(1 - exponent);
+  const auto prefix_length = static_cast<unsigned>(1 - rounded.exponent);
   const std::uint64_t prefix = 0x3030302E30ULL & ((std::uint64_t{1} << (8 * prefix_length)) - 1);
   // The digits without the trailing zeros follow the prefix, spilling into
   // the high word from the ninth character on (a shift of 16 to 40 bits).
@@ -116,16 +114,10 @@ TextChunk unit_range_chunk(double value) {
   return {prefix | (kept << digit_shift), kept >> (64 - digit_shift), prefix_length + digit_count};
 }
 
-#endif
-
-}  // namespace
-
 TextChunk probability_chunk(double value) {
-#if defined(__SIZEOF_INT128__)
-  if (value >= 1e-4 && value <= 1.0) {
-    return unit_range_chunk(value);
+  if (in_six_digit_range(value)) {
+    return six_digit_chunk(round_to_six_digits(value));
   }
-#endif
   return general_chunk(value);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "text_chunk.hpp"
 
@@ -13,10 +14,29 @@ inline constexpr std::size_t kMaxProbabilityLength = kChunkCapacity;
 
 // `value` as snprintf("%g") writes it in the "C" locale. Any double is
 // accepted; the longest spelling ("-2.22507e-308") has 13 characters.
-// Values in [1e-4, 1] take an exact integer fast path; every other value
-// (0, the tiny residues of the accumulation, anything outside [0, 1]) goes
-// through std::to_chars, which follows the same rules.
+// Values in [1e-4, 1] are rounded exactly in integers (round_to_six_digits);
+// every other value (0, the tiny residues of the accumulation, anything
+// outside [0, 1]) goes through std::to_chars, which follows the same rules.
 TextChunk probability_chunk(double value);
+
+// The values that round_to_six_digits takes. 1e-4 is the double nearest it,
+// which lies above the real 10^-4: such a value is never below 10^-4, so
+// %g writes it in plain notation, and it is normal.
+inline bool in_six_digit_range(double value) { return value >= 1e-4 && value <= 1.0; }
+
+// A value rounded to six significant digits: digits * 10^(exponent - 5),
+// digits in [10^5, 10^6), exponent in [-4, 0] (and 1 is 100000, 0).
+struct SixDigits {
+  std::uint32_t digits;
+  int exponent;
+};
+
+// Rounds to nearest, ties to even, decided on the exact binary value as the
+// C library decides it. Precondition: in_six_digit_range(value).
+SixDigits round_to_six_digits(double value);
+
+// The %g text of a rounded value: "0.0818182", "0.45", "1".
+TextChunk six_digit_chunk(SixDigits rounded);
 
 // The same text written at `out`, which needs kMaxProbabilityLength bytes
 // of room; returns the end of the text.

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "probability_bounds.hpp"
+#include "probability_format.hpp"
 #include "strategy_file.hpp"
 
 namespace strategy_batch {
@@ -65,6 +67,41 @@ void write_blocks(std::ostream& out, std::int32_t card_count, NextTexts next_tex
   flush_blocks(buffer);
 }
 
+// A probability's text with its newline, kept from card to card while the
+// value stays on the near side of `limit`: the last double, in the
+// direction the value moves, that is spelled the same way.
+struct KeptText {
+  TextChunk text;
+  double limit;
+};
+
+// Above a few steps per spelling it pays to find the limit exactly; below
+// that the next card spells its value anyway. The six digits of exponent x
+// cover a width of 10^(x - 5).
+bool worth_keeping(SixDigits rounded, double step) {
+  constexpr double kDigitWidth[] = {1e-9, 1e-8, 1e-7, 1e-6, 1e-5};
+  return kDigitWidth[rounded.exponent + 4] > 4 * step;
+}
+
+template <double (*Limit)(SixDigits)>
+KeptText spell_kept(double value, double step) {
+  if (!in_six_digit_range(value)) {
+    // 0, and the few cards below 1e-4: only the same value keeps the text.
+    return {append_char(probability_chunk(value), '\n'), value};
+  }
+  const SixDigits rounded = round_to_six_digits(value);
+  return {append_char(six_digit_chunk(rounded), '\n'),
+          worth_keeping(rounded, step) ? Limit(rounded) : value};
+}
+
+KeptText spell_falling(double value, double step) {
+  return spell_kept<lowest_double_rounding_to>(value, step);
+}
+
+KeptText spell_rising(double value, double step) {
+  return spell_kept<highest_double_rounding_to>(value, step);
+}
+
 }  // namespace
 
 void write_linear_strategy(std::ostream& out, std::int32_t card_count) {
@@ -73,9 +110,21 @@ void write_linear_strategy(std::ostream& out, std::int32_t card_count) {
   // Below two cards there is no step to take: the one block carries the
   // start values, and nothing divides by N - 1.
   const double step = card_count >= 2 ? 0.9 / static_cast<double>(card_count - 1) : 0.0;
-  ProbabilityTexts texts;
+  KeptText check_fold = spell_falling(check_fold_prob, step);
+  KeptText bet_call = spell_rising(bet_call_prob, step);
+  ProbabilityTexts texts{check_fold.text, bet_call.text};
   write_blocks(out, card_count, [&] {
-    texts = probability_texts({check_fold_prob, bet_call_prob});
+    // check_fold_prob only falls and bet_call_prob only rises, and so do
+    // their bounds at 0 and 1: each text holds until its value passes
+    // the one limit on its side.
+    if (check_fold_prob < check_fold.limit) {
+      check_fold = spell_falling(check_fold_prob, step);
+      texts.check_fold = check_fold.text;
+    }
+    if (bet_call_prob > bet_call.limit) {
+      bet_call = spell_rising(bet_call_prob, step);
+      texts.bet_call = bet_call.text;
+    }
     check_fold_prob -= step;
     bet_call_prob += step;
     if (check_fold_prob < 0) {

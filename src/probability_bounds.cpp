@@ -1,0 +1,94 @@
+#include "probability_bounds.hpp"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "wide_integer.hpp"
+
+namespace strategy_batch {
+namespace {
+
+// A rounding boundary: the real number numerator / denominator, where a
+// value rounds up to the digits above it and down to the digits below.
+struct Boundary {
+  std::uint64_t numerator;    // below 2^22
+  std::uint64_t denominator;  // 2 * 10^k, k at most 10, so below 2^35
+};
+
+// -1, 0 or 1 as the positive normal double `value` is below, on or above
+// the boundary, exactly: with value = m * 2^-s, m * denominator against
+// numerator * 2^s. Both products stay below 2^90 for values in [2^-16, 2].
+int compare_to(double value, const Boundary& boundary) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const std::uint64_t significand =
+      (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const auto shift = static_cast<unsigned>(1075 - static_cast<int>(bits >> 52));
+  return compare(multiply(significand, boundary.denominator),
+                 shift_left(boundary.numerator, shift));
+}
+
+double up(double value) { return std::nextafter(value, std::numeric_limits<double>::infinity()); }
+double down(double value) { return std::nextafter(value, 0.0); }
+
+// The smallest double at or above the boundary (strictly above when
+// `take_boundary` is false). The quotient is the double nearest the
+// boundary, or close to it; the exact comparisons settle the last step.
+double lowest_at_or_above(const Boundary& boundary, bool take_boundary) {
+  double value =
+      static_cast<double>(boundary.numerator) / static_cast<double>(boundary.denominator);
+  while (compare_to(value, boundary) < 0) {
+    value = up(value);
+  }
+  while (compare_to(down(value), boundary) >= 0) {
+    value = down(value);
+  }
+  return !take_boundary && compare_to(value, boundary) == 0 ? up(value) : value;
+}
+
+// The largest double at or below the boundary (strictly below when
+// `take_boundary` is false).
+double highest_at_or_below(const Boundary& boundary, bool take_boundary) {
+  double value =
+      static_cast<double>(boundary.numerator) / static_cast<double>(boundary.denominator);
+  while (compare_to(value, boundary) > 0) {
+    value = down(value);
+  }
+  while (compare_to(up(value), boundary) <= 0) {
+    value = up(value);
+  }
+  return !take_boundary && compare_to(value, boundary) == 0 ? down(value) : value;
+}
+
+constexpr std::uint64_t kTwiceTenTo[] = {2,         20,         200,         2000,
+                                         20000,     200000,     2000000,     20000000,
+                                         200000000, 2000000000, 20000000000, 200000000000};
+
+}  // namespace
+
+// The digits d at exponent x stand for d * 10^(x - 5); the values that
+// round to them reach down to the halfway point (d - 1/2) * 10^(x - 5), or
+// for d = 100000 to the halfway point of the decade below, 999999.5 *
+// 10^(x - 6). A value exactly halfway goes to the even digits, and d and
+// its lower neighbour differ in parity (1000000, the even neighbour of
+// 999999, is the same number as 100000), so d takes its lower halfway
+// point exactly when d is even.
+double lowest_double_rounding_to(SixDigits rounded) {
+  const auto scale = static_cast<unsigned>(5 - rounded.exponent);
+  const Boundary boundary =
+      rounded.digits == 100000
+          ? Boundary{2 * 999999 + 1, kTwiceTenTo[scale + 1]}
+          : Boundary{2 * std::uint64_t{rounded.digits} - 1, kTwiceTenTo[scale]};
+  return lowest_at_or_above(boundary, rounded.digits % 2 == 0);
+}
+
+// Up to the halfway point (d + 1/2) * 10^(x - 5), itself included when d is
+// even (for d = 999999 the halfway point goes to 1000000, the next decade).
+double highest_double_rounding_to(SixDigits rounded) {
+  const auto scale = static_cast<unsigned>(5 - rounded.exponent);
+  const Boundary boundary{2 * std::uint64_t{rounded.digits} + 1, kTwiceTenTo[scale]};
+  return highest_at_or_below(boundary, rounded.digits % 2 == 0);
+}
+
+}  // namespace strategy_batch

@@ -1,0 +1,68 @@
+// Unsigned 128-bit integers, just enough for exact decimal rounding of a
+// double: the product of two 64-bit numbers, shifts and comparison. Uses
+// the compiler's 128-bit type where there is one and 32-bit halves where
+// there is none (32-bit x86, MSVC), with the same results.
+#pragma once
+
+#include <cstdint>
+
+namespace strategy_batch {
+
+struct Wide {
+  std::uint64_t high = 0;
+  std::uint64_t low = 0;
+};
+
+inline Wide multiply(std::uint64_t a, std::uint64_t b) {
+#if defined(__SIZEOF_INT128__)
+  __extension__ typedef unsigned __int128 uint128;
+  const uint128 product = uint128{a} * b;
+  return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
+#else
+  const std::uint64_t a_low = a & 0xFFFFFFFFU;
+  const std::uint64_t a_high = a >> 32;
+  const std::uint64_t b_low = b & 0xFFFFFFFFU;
+  const std::uint64_t b_high = b >> 32;
+  const std::uint64_t low_low = a_low * b_low;
+  const std::uint64_t high_low = a_high * b_low;
+  const std::uint64_t low_high = a_low * b_high;
+  // Middle column: at most three 32-bit numbers, which cannot overflow.
+  const std::uint64_t middle =
+      (low_low >> 32) + (high_low & 0xFFFFFFFFU) + (low_high & 0xFFFFFFFFU);
+  return {a_high * b_high + (high_low >> 32) + (low_high >> 32) + (middle >> 32),
+          (middle << 32) | (low_low & 0xFFFFFFFFU)};
+#endif
+}
+
+// `value` >> `shift`, for 0 < shift < 128.
+inline Wide shift_right(const Wide& value, unsigned shift) {
+  if (shift >= 64) {
+    return {0, value.high >> (shift - 64)};
+  }
+  return {value.high >> shift, (value.high << (64 - shift)) | (value.low >> shift)};
+}
+
+// `value` << `shift` as a 128-bit number, for shift < 128; the caller
+// guarantees that nothing is shifted out.
+inline Wide shift_left(std::uint64_t value, unsigned shift) {
+  if (shift >= 64) {
+    return {value << (shift - 64), 0};
+  }
+  if (shift == 0) {
+    return {0, value};
+  }
+  return {value >> (64 - shift), value << shift};
+}
+
+// -1, 0 or 1 as a is below, equal to or above b.
+inline int compare(const Wide& a, const Wide& b) {
+  if (a.high != b.high) {
+    return a.high < b.high ? -1 : 1;
+  }
+  if (a.low != b.low) {
+    return a.low < b.low ? -1 : 1;
+  }
+  return 0;
+}
+
+}  // namespace strategy_batch

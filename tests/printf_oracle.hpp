@@ -7,51 +7,82 @@
 
 namespace strategy_batch::testing {
 
-inline std::string printf_g(double value) {
+// One number as snprintf spells it in `format`.
+template <typename Number>
+std::string printf_text(const char* format, Number number) {
   char text[64];
-  const int length = std::snprintf(text, sizeof text, "%g", value);
+  const int length = std::snprintf(text, sizeof text, format, number);
   return std::string(text, static_cast<std::size_t>(length));
 }
 
-inline std::string printf_hex(double value) {
-  char text[64];
-  const int length = std::snprintf(text, sizeof text, "%a", value);
-  return std::string(text, static_cast<std::size_t>(length));
-}
+inline std::string printf_g(double value) { return printf_text("%g", value); }
+inline std::string printf_hex(double value) { return printf_text("%a", value); }
 
-// A strategy file assembled line by line with snprintf, from probabilities
-// accumulated the way the game defines them: start at 0.9 and 0.1, move by
-// 0.9 / (N - 1) per card, bound at 0 and 1.
-inline std::string reference_strategy_file(std::int32_t card_count, bool with_probabilities) {
-  static const char* const kTexts[4] = {" open: check ", " check: bet ", " bet: call ",
-                                        " check-bet: fold "};
-  std::string file;
-  char line[96];
-  double check_fold = 0.9;
-  double bet_call = 0.1;
-  const double step = card_count >= 2 ? 0.9 / static_cast<double>(card_count - 1) : 0.0;
-  // Cards 1 to N, or the single card N when N is 1 or less.
-  for (std::int32_t card = card_count >= 2 ? 1 : card_count;; ++card) {
+// A strategy file assembled line by line with snprintf, one card block at
+// a time, from probabilities accumulated the way the game defines them:
+// start at 0.9 and 0.1, move by 0.9 / (N - 1) per card, bound at 0 and 1.
+// Streams, so files of any size can be checked without holding them.
+class ReferenceStrategy {
+ public:
+  ReferenceStrategy(std::int32_t card_count, bool with_probabilities)
+      : card_count_(card_count),
+        with_probabilities_(with_probabilities),
+        step_(card_count >= 2 ? 0.9 / static_cast<double>(card_count - 1) : 0.0),
+        card_(card_count >= 2 ? 1 : card_count) {}
+
+  // The next card block, without the newline after the file's last line;
+  // empty once the file is complete.
+  std::string next_block() {
+    static const char* const kTexts[4] = {" open: check ", " check: bet ", " bet: call ",
+                                          " check-bet: fold "};
+    std::string block;
+    if (done_) {
+      return block;
+    }
+    // Each number is printed once for the two lines that carry it.
+    const std::string label = printf_text("%d", card_);
+    const std::string check_fold = with_probabilities_ ? printf_g(check_fold_) : "";
+    const std::string bet_call = with_probabilities_ ? printf_g(bet_call_) : "";
     for (int i = 0; i < 4; ++i) {
-      const double value = (i == 0 || i == 3) ? check_fold : bet_call;
-      const int length = with_probabilities
-                             ? std::snprintf(line, sizeof line, "%d%s%g\n", card, kTexts[i], value)
-                             : std::snprintf(line, sizeof line, "%d%s\n", card, kTexts[i]);
-      file.append(line, static_cast<std::size_t>(length));
+      block += label;
+      block += kTexts[i];
+      block += (i == 0 || i == 3) ? check_fold : bet_call;
+      block += '\n';
     }
-    if (card == card_count) {
-      break;
+    if (card_ == card_count_) {
+      block.pop_back();  // the file's last line has no newline
+      done_ = true;
+      return block;
     }
-    check_fold -= step;
-    bet_call += step;
-    if (check_fold < 0) {
-      check_fold = 0;
+    ++card_;
+    check_fold_ -= step_;
+    bet_call_ += step_;
+    if (check_fold_ < 0) {
+      check_fold_ = 0;
     }
-    if (bet_call > 1.0) {
-      bet_call = 1.0;
+    if (bet_call_ > 1.0) {
+      bet_call_ = 1.0;
     }
+    return block;
   }
-  file.pop_back();  // the file's last line has no newline
+
+ private:
+  std::int32_t card_count_;
+  bool with_probabilities_;
+  double step_;
+  std::int32_t card_;
+  double check_fold_ = 0.9;
+  double bet_call_ = 0.1;
+  bool done_ = false;
+};
+
+// The whole reference file in memory, for files of modest size.
+inline std::string reference_strategy_file(std::int32_t card_count, bool with_probabilities) {
+  ReferenceStrategy reference(card_count, with_probabilities);
+  std::string file;
+  for (std::string block = reference.next_block(); !block.empty(); block = reference.next_block()) {
+    file += block;
+  }
   return file;
 }
 

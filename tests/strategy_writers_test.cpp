@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@ namespace strategy_batch {
 namespace {
 
 using testing::reference_strategy_file;
+using testing::ReferenceStrategy;
 
 std::string linear_file(std::int32_t card_count) {
   std::ostringstream out;
@@ -161,6 +165,83 @@ TEST(BothStrategies, LargeFilesMatchPrintfAcrossBufferFlushes) {
     EXPECT_EQ(pure_file(card_count), reference_strategy_file(card_count, false))
         << "N = " << card_count;
   }
+}
+
+// Checks every byte written to it against the reference file as it arrives,
+// holding one block of the reference at a time, so that files far larger
+// than memory can be checked.
+class ReferenceCheckingBuffer : public std::streambuf {
+ public:
+  explicit ReferenceCheckingBuffer(ReferenceStrategy& reference) : reference_(reference) {}
+
+  // Empty when everything written matched and the reference is complete,
+  // else where the two part.
+  std::string verdict() {
+    if (failure_.empty() && (offset_ < pending_.size() || !reference_.next_block().empty())) {
+      failure_ =
+          "the file ends after " + std::to_string(position_) + " bytes, before the reference";
+    }
+    return failure_;
+  }
+
+ protected:
+  std::streamsize xsputn(const char* data, std::streamsize count) override {
+    check(data, static_cast<std::size_t>(count));
+    return count;
+  }
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      const char byte = traits_type::to_char_type(c);
+      check(&byte, 1);
+    }
+    return traits_type::not_eof(c);
+  }
+
+ private:
+  void check(const char* data, std::size_t count) {
+    while (count > 0 && failure_.empty()) {
+      if (offset_ == pending_.size()) {
+        pending_ = reference_.next_block();
+        offset_ = 0;
+        if (pending_.empty()) {
+          failure_ =
+              "the file goes on after the reference's " + std::to_string(position_) + " bytes";
+          return;
+        }
+      }
+      const std::size_t length = std::min(count, pending_.size() - offset_);
+      const char* const expected = pending_.data() + offset_;
+      const auto differ = std::mismatch(data, data + length, expected);
+      if (differ.first != data + length) {
+        failure_ = "byte " + std::to_string(position_ + (differ.first - data)) +
+                   " differs; the reference block there is:\n" + pending_ +
+                   "\nwritten from there: " + std::string(data, std::min<std::size_t>(length, 200));
+        return;
+      }
+      data += length;
+      count -= length;
+      offset_ += length;
+      position_ += length;
+    }
+  }
+
+  ReferenceStrategy& reference_;
+  std::string pending_;
+  std::size_t offset_ = 0;
+  std::uint64_t position_ = 0;
+  std::string failure_;
+};
+
+// At ten million cards a probability in [0.1, 1) keeps its six digits for
+// about eleven cards, so most lines reuse the text spelled before; the file
+// crosses every decade from 0.9 down to the residue and clamps at both ends.
+TEST(LinearStrategy, TenMillionCardsMatchPrintfWhileTextsAreKept) {
+  constexpr std::int32_t kCardCount = 10000019;
+  ReferenceStrategy reference(kCardCount, true);
+  ReferenceCheckingBuffer buffer(reference);
+  std::ostream out(&buffer);
+  write_linear_strategy(out, kCardCount);
+  EXPECT_EQ(buffer.verdict(), "");
 }
 
 TEST(PureStrategy, HoldsNoDigitsBeyondTheLabels) {

@@ -1,0 +1,139 @@
+// The bounds of a spelling are checked against snprintf("%g"): the bound
+// itself spells the same six digits and the next double beyond it does not.
+#include "probability_bounds.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "printf_oracle.hpp"
+
+namespace strategy_batch {
+namespace {
+
+using testing::printf_g;
+using testing::printf_hex;
+
+double up(double value) { return std::nextafter(value, std::numeric_limits<double>::infinity()); }
+double down(double value) { return std::nextafter(value, 0.0); }
+
+// Empty when both bounds of value's spelling are exact, else what is wrong.
+std::string bound_errors(double value) {
+  const std::string text = printf_g(value);
+  const SixDigits rounded = round_to_six_digits(value);
+  const double lowest = lowest_double_rounding_to(rounded);
+  const double highest = highest_double_rounding_to(rounded);
+  std::string errors;
+  const auto expect = [&](bool holds, const char* what, double bound) {
+    if (!holds) {
+      errors += printf_hex(value) + " (\"" + text + "\"): " + what + " " + printf_hex(bound) +
+                " (\"" + printf_g(bound) + "\")\n";
+    }
+  };
+  expect(lowest <= value && printf_g(lowest) == text, "lowest bound spells otherwise", lowest);
+  expect(printf_g(down(lowest)) != text, "below the lowest bound still spells the same",
+         down(lowest));
+  expect(highest >= value && printf_g(highest) == text, "highest bound spells otherwise", highest);
+  expect(printf_g(up(highest)) != text, "above the highest bound still spells the same",
+         up(highest));
+  return errors;
+}
+
+struct BoundCase {
+  const char* name;
+  double value;
+};
+
+// Names the row in test output instead of dumping its bytes.
+void PrintTo(const BoundCase& row, std::ostream* out) { *out << row.name; }
+
+const BoundCase kBoundCases[] = {
+    {"middle_of_a_decade", 0.45},
+    {"seven_digit_value", 0.0818181818181818},
+    // 19/128 = 0.1484375 is a tie that goes up to the even 0.148438, and
+    // 2^-10 = 0.0009765625 one that goes down to the even 0.000976562.
+    {"tie_taken_by_the_digits_above", 19.0 / 128.0},
+    {"just_below_a_tie_going_up", down(19.0 / 128.0)},
+    {"tie_taken_by_the_digits_below", 0x1p-10},
+    {"just_above_a_tie_going_down", up(0x1p-10)},
+    // The digits 100000 reach down into the decade below.
+    {"one", 1.0},
+    {"largest_below_one", down(1.0)},
+    {"last_digits_below_one", 0.999999},
+    {"tenth", 0.1},
+    {"last_digits_below_a_tenth", 0.0999999},
+    {"hundredth", 0.01},
+    {"thousandth", 0.001},
+    // The lowest double spelled 0.0001 lies below 1e-4, in the
+    // scientific notation's range of values.
+    {"smallest_value_rounded_in_integers", 1e-4},
+    {"last_digits_of_the_smallest_decade", 0.000999999},
+    {"start_of_check_fold", 0.9},
+    {"start_of_bet_call", 0.1},
+};
+
+class SpellingBounds : public ::testing::TestWithParam<BoundCase> {};
+
+TEST_P(SpellingBounds, AreTheLastDoublesWithTheSameText) {
+  EXPECT_EQ(bound_errors(GetParam().value), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SpellingBounds, ::testing::ValuesIn(kBoundCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(SpellingBoundsAtTies, EvenDigitsTakeTheTie) {
+  // 0.1484375 rounds to 0.148438: the tie is the lowest double of those
+  // digits, and the double below it is the highest of 0.148437.
+  EXPECT_EQ(lowest_double_rounding_to({148438, -1}), 19.0 / 128.0);
+  EXPECT_EQ(highest_double_rounding_to({148437, -1}), down(19.0 / 128.0));
+  // 0.0009765625 rounds to 0.000976562: the tie is the highest double of
+  // those digits.
+  EXPECT_EQ(highest_double_rounding_to({976562, -4}), 0x1p-10);
+  EXPECT_EQ(lowest_double_rounding_to({976563, -4}), up(0x1p-10));
+}
+
+TEST(SpellingBoundsAtDecades, MeetAcrossTheChangeOfExponent) {
+  // The highest double of 0.0999999 and the lowest of 0.1 are neighbours,
+  // and likewise below 1 and below 0.001.
+  EXPECT_EQ(up(highest_double_rounding_to({999999, -2})), lowest_double_rounding_to({100000, -1}));
+  EXPECT_EQ(up(highest_double_rounding_to({999999, -1})), lowest_double_rounding_to({100000, 0}));
+  EXPECT_EQ(up(highest_double_rounding_to({999999, -4})), lowest_double_rounding_to({100000, -3}));
+  // Neighbouring digits within a decade meet as well.
+  EXPECT_EQ(up(highest_double_rounding_to({450000, -1})), lowest_double_rounding_to({450001, -1}));
+}
+
+TEST(SpellingBoundsAtClamps, OneHoldsUpToTheClampAndZeroIsOutside) {
+  // bet_call_prob is bounded to 1.0, which keeps the text "1".
+  EXPECT_GE(highest_double_rounding_to(round_to_six_digits(1.0)), 1.0);
+  EXPECT_EQ(printf_g(lowest_double_rounding_to(round_to_six_digits(1.0))), "1");
+  // check_fold_prob is bounded to 0, which no six digits of [1e-4, 1] reach.
+  EXPECT_GT(lowest_double_rounding_to(round_to_six_digits(1e-4)), 0.0);
+  EXPECT_FALSE(in_six_digit_range(0.0));
+}
+
+TEST(SpellingBoundsDifferential, SeededRandomValues) {
+  std::mt19937_64 generator(20261222);
+  std::uniform_real_distribution<double> uniform(0.0, 1.0);
+  std::uniform_int_distribution<int> exponent(-13, -1);
+  int failures = 0;
+  for (int i = 0; i < 100000 && failures < 10; ++i) {
+    // Uniform in [0.0001, 1) for half the values, spread over the binary
+    // exponents for the other half.
+    double value =
+        i % 2 == 0 ? uniform(generator) : std::ldexp(1.0 + uniform(generator), exponent(generator));
+    if (!in_six_digit_range(value)) {
+      continue;
+    }
+    const std::string errors = bound_errors(value);
+    if (!errors.empty()) {
+      ADD_FAILURE() << errors;
+      ++failures;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace strategy_batch

@@ -1,9 +1,7 @@
 #include "probability_bounds.hpp"
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "wide_integer.hpp"
 
@@ -29,8 +27,10 @@ int compare_to(double value, const Boundary& boundary) {
                  shift_left(boundary.numerator, shift));
 }
 
-double up(double value) { return std::nextafter(value, std::numeric_limits<double>::infinity()); }
-double down(double value) { return std::nextafter(value, 0.0); }
+// The neighbours of a positive finite double: read as integers, the bits
+// of the positive doubles count them in order.
+double up(double value) { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) + 1); }
+double down(double value) { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) - 1); }
 
 // The smallest double at or above the boundary (strictly above when
 // `take_boundary` is false). The quotient is the double nearest the

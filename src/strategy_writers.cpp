@@ -10,9 +10,12 @@
 namespace strategy_batch {
 namespace {
 
-// Blocks are gathered here and handed to the stream 64 KiB at a time, so
-// the per-call cost of the stream is paid once for hundreds of cards.
-constexpr std::size_t kBufferCapacity = std::size_t{64} * 1024;
+// Blocks are gathered here and handed to the stream 256 KiB at a time, so
+// the per-call cost of the stream is paid once for thousands of cards. A
+// file system's cost per write call is high enough to show as well: on
+// ext4, writing 345 MB took about 150 ms of system time in 64 KiB calls
+// and about 100 ms in 256 KiB calls; larger calls gained little more.
+constexpr std::size_t kBufferCapacity = std::size_t{256} * 1024;
 
 struct BlockBuffer {
   // Leaves the bytes uninitialized: only the written prefix is ever read.
@@ -75,12 +78,12 @@ struct KeptText {
   double limit;
 };
 
-// Above a few steps per spelling it pays to find the limit exactly; below
-// that the next card spells its value anyway. The six digits of exponent x
-// cover a width of 10^(x - 5).
+// Finding the limit exactly costs about as much as spelling the value, so
+// it pays from two cards per text on; below that the next card spells its
+// value anyway. The six digits of exponent x cover a width of 10^(x - 5).
 bool worth_keeping(SixDigits rounded, double step) {
   constexpr double kDigitWidth[] = {1e-9, 1e-8, 1e-7, 1e-6, 1e-5};
-  return kDigitWidth[rounded.exponent + 4] > 4 * step;
+  return kDigitWidth[rounded.exponent + 4] > 2 * step;
 }
 
 template <double (*Limit)(SixDigits)>

@@ -1,24 +1,36 @@
 #!/usr/bin/env bash
-# Whole-program measurements, side by side in one run:
-#   - CPU time of strategy_batch against the plain iostream batch, both
-#     writing to /dev/null, for the linear strategy (N = 2,000,000 in the
-#     seven linear cases) and the pure strategy (N = 5,000,000 in case 5);
-#   - wall time of writing one real file of 3,000,000 cards against dd
-#     copying that same file with bs=128K;
+# Whole-program measurements, each against a reference program in the same
+# run: the two are run in turn, A B A B ..., the ratio is taken pair by pair
+# and the table shows the medians, so that drift of a noisy machine moves
+# both sides of a pair alike.
+#   - small batch: CPU time on examples/cases.txt against the same batch in
+#     plain C stdio (baseline_strategy_batch_stdio);
+#   - large linear file: CPU time per card at N = 10^7 in case 1 against the
+#     plain iostream batch (baseline_strategy_batch) at N = 2 * 10^6;
+#   - linear and pure batches against the iostream batch, all cases;
+#   - one real file of 3 * 10^6 cards: wall time against dd bs=128K copying
+#     the same bytes, both writing a file that did not exist before;
 #   - peak resident memory for N = 10, 3 * 10^7 and 10^8 in every case.
+# Every file of the large runs but the real one is a symlink to /dev/null.
 # Usage: bench/compare.sh [build folder]   (default: build/bench)
-# Each time is the best of REPEAT runs (default 3).
+# PAIRS sets the number of pairs of the large runs (default 5); the small
+# batch takes ten times as many.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build/bench}" && pwd)"
 tool="$build/strategy_batch"
-baseline="$build/baseline_strategy_batch"
-repeat="${REPEAT:-3}"
-for binary in "$tool" "$baseline"; do
+iostream="$build/baseline_strategy_batch"
+stdio="$build/baseline_strategy_batch_stdio"
+pairs="${PAIRS:-5}"
+for binary in "$tool" "$iostream" "$stdio"; do
   [[ -x "$binary" ]] || { echo "missing $binary: run cmake --workflow --preset bench first" >&2; exit 1; }
 done
 [[ -x /usr/bin/time ]] || { echo "needs GNU time (Debian package time)" >&2; exit 1; }
+if ! perf stat -x, -e task-clock true >/dev/null 2>&1; then
+  echo "needs perf stat for CPU times (Debian package linux-perf)" >&2
+  exit 1
+fi
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -39,67 +51,97 @@ to_dev_null() {
   for case in 1 2 3 4 5 6 7 8; do ln -s /dev/null "poker.0$case.out"; done
 }
 
-# CPU seconds of one run of $1 on input $2: perf's task clock where perf
-# works (microseconds), else GNU time's user + system (10 ms steps).
-cpu_seconds() {
-  if perf stat -x, -e task-clock true >/dev/null 2>&1; then
-    perf stat -x, -e task-clock "$1" <<<"$2" 2>&1 >/dev/null | awk -F, '/task-clock/ {printf "%.3f\n", $1 / 1000}'
-  else
-    /usr/bin/time -f '%U %S' "$1" <<<"$2" 2>&1 >/dev/null | awk '{print $1 + $2}'
-  fi
+# CPU milliseconds of one run of $1 with standard input from file $2: the
+# task clock of the process itself, from its start to its exit.
+cpu_ms() {
+  perf stat -x, -e task-clock "$1" <"$2" 2>&1 >/dev/null | awk -F, '/task-clock/ {print $1}'
 }
 
-# Best CPU seconds of $repeat runs of $1 on input $2.
-best_cpu() {
-  local best="" run seconds
-  for ((run = 0; run < repeat; run++)); do
-    seconds="$(cpu_seconds "$1" "$2")"
-    best="$(awk -v a="$seconds" -v b="$best" 'BEGIN {print (b == "" || a < b) ? a : b}')"
-  done
-  echo "$best"
+# Wall milliseconds of one run of the command in "$@".
+wall_ms() {
+  local start end
+  start="$(date +%s%N)"
+  "$@"
+  end="$(date +%s%N)"
+  awk -v ns="$((end - start))" 'BEGIN {print ns / 1e6}'
 }
 
-# Best wall seconds of $repeat runs of the command in "$@".
-best_wall() {
-  local best="" run start end seconds
-  for ((run = 0; run < repeat; run++)); do
-    start="$(date +%s.%N)"
-    "$@"
-    end="$(date +%s.%N)"
-    seconds="$(awk -v s="$start" -v e="$end" 'BEGIN {printf "%.3f\n", e - s}')"
-    best="$(awk -v a="$seconds" -v b="$best" 'BEGIN {print (b == "" || a < b) ? a : b}')"
-  done
-  echo "$best"
+median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+
+# Runs "measure_a" and "measure_b" in turn $1 times; prints the median of
+# A, of B and of A/B.
+paired() {
+  local count="$1" i
+  for ((i = 0; i < count; i++)); do
+    echo "$(measure_a) $(measure_b)"
+  done >"$work/pairs"
+  echo "$(awk '{print $1}' "$work/pairs" | median) $(awk '{print $2}' "$work/pairs" | median)" \
+    "$(awk '{print ($2 > 0) ? $1 / $2 : 0}' "$work/pairs" | median)"
 }
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.1f", (b > 0) ? a / b : 0}'; }
+fmt() { awk -v v="$1" -v d="$2" 'BEGIN {printf "%.*f", d, v}'; }
+seconds() { awk -v ms="$1" 'BEGIN {printf "%.3f", ms / 1000}'; }
+inverse() { awk -v r="$1" -v k="${2:-1}" 'BEGIN {printf "%.1f", (r > 0) ? k / r : 0}'; }
 
-echo "| measurement | strategy_batch | reference | ratio |"
+echo "| measurement (medians of paired runs) | strategy_batch | reference | ratio |"
 echo "|---|---:|---:|---:|"
 
-to_dev_null
-linear="$(cases_input 2000000 1 2 3 4 6 7 8)"
-pure="$(cases_input 5000000 5)"
-tool_linear="$(best_cpu "$tool" "$linear")"
-base_linear="$(best_cpu "$baseline" "$linear")"
-echo "| CPU s, linear, 7 x 2,000,000 cards to /dev/null (reference: iostream) | $tool_linear | $base_linear | $(ratio "$base_linear" "$tool_linear") x faster |"
-tool_pure="$(best_cpu "$tool" "$pure")"
-base_pure="$(best_cpu "$baseline" "$pure")"
-echo "| CPU s, pure, 5,000,000 cards to /dev/null (reference: iostream) | $tool_pure | $base_pure | $(ratio "$base_pure" "$tool_pure") x faster |"
+# The small batch writes its eight real files, replacing those of the run
+# before, as a user's batch does.
+mkdir small
+cp "$root/examples/cases.txt" small.in
+measure_a() { (cd small && cpu_ms "$tool" ../small.in); }
+measure_b() { (cd small && cpu_ms "$stdio" ../small.in); }
+read -r a b r <<<"$(paired $((pairs * 10)))"
+echo "| CPU ms, small batch examples/cases.txt, real files (reference: C stdio) | $(fmt "$a" 2) | $(fmt "$b" 2) | $(fmt "$r" 2) x its cost |"
+rm -rf small
 
+to_dev_null
+
+cases_input 10000000 1 >large.in
+cases_input 2000000 1 >large_iostream.in
+measure_a() { cpu_ms "$tool" large.in; }
+measure_b() { cpu_ms "$iostream" large_iostream.in; }
+read -r a b r <<<"$(paired "$pairs")"
+a_card="$(awk -v t="$a" 'BEGIN {print t * 1e6 / 10000000}')"
+b_card="$(awk -v t="$b" 'BEGIN {print t * 1e6 / 2000000}')"
+echo "| CPU ns per card, linear, N = 10^7 in case 1 (reference: iostream, N = 2 * 10^6) | $(fmt "$a_card" 1) | $(fmt "$b_card" 1) | $(inverse "$r" 5) x faster |"
+
+cases_input 2000000 1 2 3 4 6 7 8 >linear.in
+measure_a() { cpu_ms "$tool" linear.in; }
+measure_b() { cpu_ms "$iostream" linear.in; }
+read -r a b r <<<"$(paired "$pairs")"
+echo "| CPU s, linear, 7 x 2,000,000 cards (reference: iostream) | $(seconds "$a") | $(seconds "$b") | $(inverse "$r") x faster |"
+
+cases_input 5000000 5 >pure.in
+measure_a() { cpu_ms "$tool" pure.in; }
+measure_b() { cpu_ms "$iostream" pure.in; }
+read -r a b r <<<"$(paired "$pairs")"
+echo "| CPU s, pure, 5,000,000 cards (reference: iostream) | $(seconds "$a") | $(seconds "$b") | $(inverse "$r") x faster |"
+
+# The real file: each run writes into a folder of its own that did not
+# exist before; removing the last run's file and flushing dirty pages
+# happen outside the timed part, for the tool and for dd alike.
 rm -f poker.0?.out
-file_input="$(cases_input 3000000 1)"
-write_file() { "$tool" <<<"$file_input"; }
-copy_file() { dd if=poker.01.out of=copy.out bs=128K status=none; }
-write_file
-tool_wall="$(best_wall write_file)"
-dd_wall="$(best_wall copy_file)"
-size="$(stat -c %s poker.01.out)"
-echo "| wall s, one real file of 3,000,000 cards, $((size / 1000000)) MB (reference: dd bs=128K copy) | $tool_wall | $dd_wall | $(ratio "$tool_wall" "$dd_wall") x the copy |"
-rm -f poker.0?.out copy.out
+cases_input 3000000 1 >file.in
+mkdir source && (cd source && "$tool" <../file.in)
+write_file() { mkdir run && cd run && "$tool" <../file.in && cd ..; }
+copy_file() { dd if=source/poker.01.out of=copy.out bs=128K status=none; }
+measure_a() {
+  rm -rf run && sync
+  wall_ms write_file
+}
+measure_b() {
+  rm -f copy.out && sync
+  wall_ms copy_file
+}
+read -r a b r <<<"$(paired "$pairs")"
+size="$(stat -c %s source/poker.01.out)"
+echo "| wall s, one real file of 3,000,000 cards, $((size / 1000000)) MB (reference: dd bs=128K copy) | $(seconds "$a") | $(seconds "$b") | $(fmt "$r" 2) x the copy |"
+rm -rf run source copy.out
 
 to_dev_null
 for count in 10 30000000 100000000; do
   rss="$(/usr/bin/time -f '%M' "$tool" <<<"$(cases_input "$count" 1 2 3 4 5 6 7 8)" 2>&1 >/dev/null)"
-  echo "| peak RSS KiB, N = $count in every case, to /dev/null | $rss | | |"
+  echo "| peak RSS KiB, N = $count in every case | $rss | | |"
 done

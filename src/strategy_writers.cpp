@@ -72,10 +72,14 @@ void write_blocks(std::ostream& out, std::int32_t card_count, NextTexts next_tex
 
 // A probability's text with its newline, kept from card to card while the
 // value stays on the near side of `limit`: the last double, in the
-// direction the value moves, that is spelled the same way.
+// direction the value moves, that is spelled the same way. When `limit`
+// is the exact bound of `digits`, the next text is usually that of the
+// neighbouring digits, which needs no rounding.
 struct KeptText {
   TextChunk text;
   double limit;
+  SixDigits digits;
+  bool bounded;
 };
 
 // Finding the limit exactly costs about as much as spelling the value, so
@@ -86,23 +90,44 @@ bool worth_keeping(SixDigits rounded, double step) {
   return kDigitWidth[rounded.exponent + 4] > 2 * step;
 }
 
-template <double (*Limit)(SixDigits)>
-KeptText spell_kept(double value, double step) {
+// The six digits one unit above or below, across the change of decade;
+// an exponent of -5 has left the range of six-digit rounding.
+SixDigits digits_above(SixDigits digits) {
+  return digits.digits == 999999 ? SixDigits{100000, digits.exponent + 1}
+                                 : SixDigits{digits.digits + 1, digits.exponent};
+}
+SixDigits digits_below(SixDigits digits) {
+  return digits.digits == 100000 ? SixDigits{999999, digits.exponent - 1}
+                                 : SixDigits{digits.digits - 1, digits.exponent};
+}
+
+KeptText kept_digits(SixDigits digits, double value, double step, double (*limit)(SixDigits)) {
+  const bool bounded = worth_keeping(digits, step);
+  return {append_char(six_digit_chunk(digits), '\n'), bounded ? limit(digits) : value, digits,
+          bounded};
+}
+
+// The text of `value`, which has just passed `kept.limit` (or is the first
+// value). Rising values move up through the digits, falling ones down.
+template <bool Rising>
+KeptText respell(const KeptText& kept, double value, double step) {
+  constexpr auto limit = Rising ? highest_double_rounding_to : lowest_double_rounding_to;
+  if (kept.bounded) {
+    // Past the bound of the old digits, so at or past the first double of
+    // the next ones: it rounds to them if it is not past their bound too.
+    const SixDigits next = Rising ? digits_above(kept.digits) : digits_below(kept.digits);
+    if (next.exponent >= -4 && worth_keeping(next, step)) {
+      const double next_limit = limit(next);
+      if (Rising ? value <= next_limit : value >= next_limit) {
+        return {append_char(six_digit_chunk(next), '\n'), next_limit, next, true};
+      }
+    }
+  }
   if (!in_six_digit_range(value)) {
     // 0, and the few cards below 1e-4: only the same value keeps the text.
-    return {append_char(probability_chunk(value), '\n'), value};
+    return {append_char(probability_chunk(value), '\n'), value, {}, false};
   }
-  const SixDigits rounded = round_to_six_digits(value);
-  return {append_char(six_digit_chunk(rounded), '\n'),
-          worth_keeping(rounded, step) ? Limit(rounded) : value};
-}
-
-KeptText spell_falling(double value, double step) {
-  return spell_kept<lowest_double_rounding_to>(value, step);
-}
-
-KeptText spell_rising(double value, double step) {
-  return spell_kept<highest_double_rounding_to>(value, step);
+  return kept_digits(round_to_six_digits(value), value, step, limit);
 }
 
 }  // namespace
@@ -113,19 +138,19 @@ void write_linear_strategy(std::ostream& out, std::int32_t card_count) {
   // Below two cards there is no step to take: the one block carries the
   // start values, and nothing divides by N - 1.
   const double step = card_count >= 2 ? 0.9 / static_cast<double>(card_count - 1) : 0.0;
-  KeptText check_fold = spell_falling(check_fold_prob, step);
-  KeptText bet_call = spell_rising(bet_call_prob, step);
+  KeptText check_fold = respell<false>({}, check_fold_prob, step);
+  KeptText bet_call = respell<true>({}, bet_call_prob, step);
   ProbabilityTexts texts{check_fold.text, bet_call.text};
   write_blocks(out, card_count, [&] {
     // check_fold_prob only falls and bet_call_prob only rises, and so do
     // their bounds at 0 and 1: each text holds until its value passes
     // the one limit on its side.
     if (check_fold_prob < check_fold.limit) {
-      check_fold = spell_falling(check_fold_prob, step);
+      check_fold = respell<false>(check_fold, check_fold_prob, step);
       texts.check_fold = check_fold.text;
     }
     if (bet_call_prob > bet_call.limit) {
-      bet_call = spell_rising(bet_call_prob, step);
+      bet_call = respell<true>(bet_call, bet_call_prob, step);
       texts.bet_call = bet_call.text;
     }
     check_fold_prob -= step;

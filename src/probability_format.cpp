@@ -33,14 +33,6 @@ constexpr std::array<std::uint16_t, 100> kDigitPairs = [] {
   return pairs;
 }();
 
-// The six decimal digits of n in [10^5, 10^6) as text, the first digit in
-// the lowest byte. The three pairs are looked up independently of each
-// other, which keeps the dependency chain short.
-std::uint64_t six_digit_text(std::uint64_t n) {
-  return std::uint64_t{kDigitPairs[n / 10000]} | (std::uint64_t{kDigitPairs[n / 100 % 100]} << 16) |
-         (std::uint64_t{kDigitPairs[n % 100]} << 32);
-}
-
 // Decimal exponent of `value`, floor(log10(value)), for value in [1e-4, 1].
 // The comparisons are exact: each of the doubles 0.1, 0.01 and 0.001 lies a
 // little above the power of ten it stands for, so a double is at least the
@@ -93,25 +85,16 @@ SixDigits round_to_six_digits(double value) {
   return {static_cast<std::uint32_t>(digits), exponent};
 }
 
+// The three pairs are looked up independently of each other, which keeps
+// the dependency chain short.
+std::uint64_t six_digit_text(std::uint32_t digits) {
+  return std::uint64_t{kDigitPairs[digits / 10000]} |
+         (std::uint64_t{kDigitPairs[digits / 100 % 100]} << 16) |
+         (std::uint64_t{kDigitPairs[digits % 100]} << 32);
+}
+
 TextChunk six_digit_chunk(SixDigits rounded) {
-  if (rounded.exponent == 0) {
-    // Only 1 itself has exponent 0.
-    return {'1', 0, 1};
-  }
-  // The six digits, first digit in the lowest byte; the top two bytes are 0.
-  const std::uint64_t digit_text = six_digit_text(rounded.digits);
-  // As digit values the trailing zero digits and the two empty bytes above
-  // them are zero bytes, and the first digit never is.
-  const std::uint64_t digit_values = digit_text - 0x0000303030303030ULL;
-  const auto digit_count = static_cast<std::size_t>(8 - std::countl_zero(digit_values) / 8);
-  // "0." and -exponent - 1 zeros: 2 to 5 characters.
-  const auto prefix_length = static_cast<unsigned>(1 - rounded.exponent);
-  const std::uint64_t prefix = 0x3030302E30ULL & ((std::uint64_t{1} << (8 * prefix_length)) - 1);
-  // The digits without the trailing zeros follow the prefix, spilling into
-  // the high word from the ninth character on (a shift of 16 to 40 bits).
-  const std::uint64_t kept = digit_text & ((std::uint64_t{1} << (8 * digit_count)) - 1);
-  const unsigned digit_shift = 8 * prefix_length;
-  return {prefix | (kept << digit_shift), kept >> (64 - digit_shift), prefix_length + digit_count};
+  return six_digit_chunk_from_text(six_digit_text(rounded.digits), rounded.exponent);
 }
 
 TextChunk probability_chunk(double value) {

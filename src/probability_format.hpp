@@ -2,6 +2,7 @@
 // trailing zeros removed, a full stop as the decimal separator.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -37,6 +38,32 @@ SixDigits round_to_six_digits(double value);
 
 // The %g text of a rounded value: "0.0818182", "0.45", "1".
 TextChunk six_digit_chunk(SixDigits rounded);
+
+// The six digits as text in a word, the first digit in the lowest byte and
+// the top two bytes zero. One unit more or less changes only the sixth
+// byte, unless it carries.
+std::uint64_t six_digit_text(std::uint32_t digits);
+
+// six_digit_chunk from the digits' text and the exponent. Inline, so that
+// a writer keeps the text in registers.
+inline TextChunk six_digit_chunk_from_text(std::uint64_t digit_text, int exponent) {
+  if (exponent == 0) {
+    // Only 1 itself has exponent 0.
+    return {'1', 0, 1};
+  }
+  // As digit values the trailing zero digits and the two empty bytes above
+  // them are zero bytes, and the first digit never is.
+  const std::uint64_t digit_values = digit_text - 0x0000303030303030ULL;
+  const auto digit_count = static_cast<std::size_t>(8 - std::countl_zero(digit_values) / 8);
+  // "0." and -exponent - 1 zeros: 2 to 5 characters.
+  const auto prefix_length = static_cast<unsigned>(1 - exponent);
+  const std::uint64_t prefix = 0x3030302E30ULL & ((std::uint64_t{1} << (8 * prefix_length)) - 1);
+  // The digits without the trailing zeros follow the prefix, spilling into
+  // the high word from the ninth character on (a shift of 16 to 40 bits).
+  const std::uint64_t kept = digit_text & ((std::uint64_t{1} << (8 * digit_count)) - 1);
+  const unsigned digit_shift = 8 * prefix_length;
+  return {prefix | (kept << digit_shift), kept >> (64 - digit_shift), prefix_length + digit_count};
+}
 
 // The same text written at `out`, which needs kMaxProbabilityLength bytes
 // of room; returns the end of the text.

@@ -70,15 +70,15 @@ void write_blocks(std::ostream& out, std::int32_t card_count, NextTexts next_tex
   flush_blocks(buffer);
 }
 
-// A probability's text with its newline, kept from card to card while the
-// value stays on the near side of `limit`: the last double, in the
+// How long a probability's text is kept from card to card: while the
+// value stays on the near side of `limit`, the last double, in the
 // direction the value moves, that is spelled the same way. When `limit`
 // is the exact bound of `digits`, the next text is usually that of the
 // neighbouring digits, which needs no rounding.
-struct KeptText {
-  TextChunk text;
+struct KeptSpelling {
   double limit;
   SixDigits digits;
+  std::uint64_t digit_text;  // six_digit_text(digits.digits)
   bool bounded;
 };
 
@@ -101,16 +101,27 @@ SixDigits digits_below(SixDigits digits) {
                                  : SixDigits{digits.digits - 1, digits.exponent};
 }
 
-KeptText kept_digits(SixDigits digits, double value, double step, double (*limit)(SixDigits)) {
-  const bool bounded = worth_keeping(digits, step);
-  return {append_char(six_digit_chunk(digits), '\n'), bounded ? limit(digits) : value, digits,
-          bounded};
+// The sixth digit of a digit text, and one unit of it.
+constexpr unsigned kLastDigitShift = 40;
+constexpr std::uint64_t kLastDigitUnit = std::uint64_t{1} << kLastDigitShift;
+
+// The text of the digits one unit above or below those of `kept`: nine
+// times in ten only the last digit changes.
+template <bool Rising>
+std::uint64_t neighbour_text(const KeptSpelling& kept, SixDigits next) {
+  const auto last = static_cast<char>(kept.digit_text >> kLastDigitShift);
+  if (next.exponent == kept.digits.exponent && last != (Rising ? '9' : '0')) {
+    return Rising ? kept.digit_text + kLastDigitUnit : kept.digit_text - kLastDigitUnit;
+  }
+  return six_digit_text(next.digits);
 }
 
-// The text of `value`, which has just passed `kept.limit` (or is the first
-// value). Rising values move up through the digits, falling ones down.
+// Spells `value`, which has just passed `kept.limit` (or is the first
+// value), into `text` with its newline, and moves `kept` on. Rising values
+// move up through the digits, falling ones down. The text is written in
+// place, word by word, so the block builder reads it back without a stall.
 template <bool Rising>
-KeptText respell(const KeptText& kept, double value, double step) {
+void respell(KeptSpelling& kept, TextChunk& text, double value, double step) {
   constexpr auto limit = Rising ? highest_double_rounding_to : lowest_double_rounding_to;
   if (kept.bounded) {
     // Past the bound of the old digits, so at or past the first double of
@@ -119,15 +130,24 @@ KeptText respell(const KeptText& kept, double value, double step) {
     if (next.exponent >= -4 && worth_keeping(next, step)) {
       const double next_limit = limit(next);
       if (Rising ? value <= next_limit : value >= next_limit) {
-        return {append_char(six_digit_chunk(next), '\n'), next_limit, next, true};
+        const std::uint64_t digit_text = neighbour_text<Rising>(kept, next);
+        text = append_char(six_digit_chunk_from_text(digit_text, next.exponent), '\n');
+        kept = {next_limit, next, digit_text, true};
+        return;
       }
     }
   }
   if (!in_six_digit_range(value)) {
     // 0, and the few cards below 1e-4: only the same value keeps the text.
-    return {append_char(probability_chunk(value), '\n'), value, {}, false};
+    text = append_char(probability_chunk(value), '\n');
+    kept = {value, {}, 0, false};
+    return;
   }
-  return kept_digits(round_to_six_digits(value), value, step, limit);
+  const SixDigits digits = round_to_six_digits(value);
+  const std::uint64_t digit_text = six_digit_text(digits.digits);
+  const bool bounded = worth_keeping(digits, step);
+  text = append_char(six_digit_chunk_from_text(digit_text, digits.exponent), '\n');
+  kept = {bounded ? limit(digits) : value, digits, digit_text, bounded};
 }
 
 }  // namespace
@@ -138,20 +158,20 @@ void write_linear_strategy(std::ostream& out, std::int32_t card_count) {
   // Below two cards there is no step to take: the one block carries the
   // start values, and nothing divides by N - 1.
   const double step = card_count >= 2 ? 0.9 / static_cast<double>(card_count - 1) : 0.0;
-  KeptText check_fold = respell<false>({}, check_fold_prob, step);
-  KeptText bet_call = respell<true>({}, bet_call_prob, step);
-  ProbabilityTexts texts{check_fold.text, bet_call.text};
+  ProbabilityTexts texts;
+  KeptSpelling check_fold{};
+  KeptSpelling bet_call{};
+  respell<false>(check_fold, texts.check_fold, check_fold_prob, step);
+  respell<true>(bet_call, texts.bet_call, bet_call_prob, step);
   write_blocks(out, card_count, [&] {
     // check_fold_prob only falls and bet_call_prob only rises, and so do
     // their bounds at 0 and 1: each text holds until its value passes
     // the one limit on its side.
     if (check_fold_prob < check_fold.limit) {
-      check_fold = respell<false>(check_fold, check_fold_prob, step);
-      texts.check_fold = check_fold.text;
+      respell<false>(check_fold, texts.check_fold, check_fold_prob, step);
     }
     if (bet_call_prob > bet_call.limit) {
-      bet_call = respell<true>(bet_call, bet_call_prob, step);
-      texts.bet_call = bet_call.text;
+      respell<true>(bet_call, texts.bet_call, bet_call_prob, step);
     }
     check_fold_prob -= step;
     bet_call_prob += step;

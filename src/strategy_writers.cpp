@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 
 #include "probability_bounds.hpp"
 #include "probability_format.hpp"
@@ -10,30 +11,35 @@
 namespace strategy_batch {
 namespace {
 
-// Blocks are gathered here and handed to the stream 256 KiB at a time, so
-// the per-call cost of the stream is paid once for thousands of cards. A
-// file system's cost per write call is high enough to show as well: on
-// ext4, writing 345 MB took about 150 ms of system time in 64 KiB calls
-// and about 100 ms in 256 KiB calls; larger calls gained little more.
-constexpr std::size_t kBufferCapacity = std::size_t{256} * 1024;
+// Blocks are gathered in a buffer and handed to the stream a buffer at a
+// time, so the per-call cost of the stream is paid once for thousands of
+// cards. For a large file the write calls' own cost shows as well: on ext4,
+// one file of 345 MB took about 190 ms of CPU time in 256 KiB calls and
+// about 135 ms in 1 MiB calls, with the user time falling as much as the
+// system time; 2 MiB gained nothing more. A small file keeps to 64 KiB on
+// the stack, which costs no allocation.
+constexpr std::size_t kSmallCapacity = std::size_t{64} * 1024;
+constexpr std::size_t kLargeCapacity = std::size_t{1024} * 1024;
+// From here on a file outgrows the small buffer many times over.
+constexpr std::int32_t kLargeFileCards = 10000;
+// Room past the capacity for the block that crosses it.
+constexpr std::size_t kBlockRoom = kMaxBlockLength + kCopySlack;
 
 struct BlockBuffer {
-  // Leaves the bytes uninitialized: only the written prefix is ever read.
-  explicit BlockBuffer(std::ostream& stream) : out(stream) {}
-
   std::ostream& out;
+  char* bytes;
+  std::size_t capacity;
   std::size_t size = 0;
-  std::array<char, kBufferCapacity + kMaxBlockLength + kCopySlack> bytes;
 };
 
 void flush_blocks(BlockBuffer& buffer) {
-  buffer.out.write(buffer.bytes.data(), static_cast<std::streamsize>(buffer.size));
+  buffer.out.write(buffer.bytes, static_cast<std::streamsize>(buffer.size));
   buffer.size = 0;
 }
 
 // Makes sure one more block fits. Returns false once the stream has failed.
 bool make_room(BlockBuffer& buffer) {
-  if (buffer.size >= kBufferCapacity) {
+  if (buffer.size >= buffer.capacity) {
     flush_blocks(buffer);
     return static_cast<bool>(buffer.out);
   }
@@ -42,7 +48,7 @@ bool make_room(BlockBuffer& buffer) {
 
 void append_block(BlockBuffer& buffer, const TextChunk& label, const ProbabilityTexts* texts,
                   bool last) {
-  char* const begin = buffer.bytes.data();
+  char* const begin = buffer.bytes;
   buffer.size =
       static_cast<std::size_t>(append_card_block(begin + buffer.size, label, texts, last) - begin);
 }
@@ -52,7 +58,15 @@ void append_block(BlockBuffer& buffer, const TextChunk& label, const Probability
 // in that order, and gives the block's probabilities or nullptr for none.
 template <typename NextTexts>
 void write_blocks(std::ostream& out, std::int32_t card_count, NextTexts next_texts) {
-  BlockBuffer buffer(out);
+  // Both left uninitialized: only the written prefix is ever read.
+  std::array<char, kSmallCapacity + kBlockRoom> small;
+  std::unique_ptr<char[]> large;
+  BlockBuffer buffer{out, small.data(), kSmallCapacity};
+  if (card_count > kLargeFileCards) {
+    large = std::make_unique_for_overwrite<char[]>(kLargeCapacity + kBlockRoom);
+    buffer.bytes = large.get();
+    buffer.capacity = kLargeCapacity;
+  }
   if (card_count >= 2) {
     TextChunk label = label_chunk(1);
     for (std::int32_t card = 1; card < card_count; ++card) {

@@ -54,9 +54,7 @@ class DiscardingBuffer : public std::streambuf {
   std::uint64_t discarded_ = 0;
 };
 
-constexpr std::int32_t kCardCount = 1000000;
-
-template <void (*Writer)(std::ostream&, std::int32_t)>
+template <void (*Writer)(std::ostream&, std::int32_t), std::int32_t kCardCount = 1000000>
 void run_writer(benchmark::State& state) {
   std::uint64_t bytes = 0;
   for (auto _ : state) {
@@ -75,6 +73,11 @@ BENCHMARK(run_writer<strategy_batch::write_linear_strategy>)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(run_writer<strategy_batch::baseline::write_linear_strategy>)
     ->Name("linear/iostream_baseline")
+    ->Unit(benchmark::kMillisecond);
+// Ten million cards: most probabilities keep their spelled text for
+// several cards, so this is the per-card cost of large files.
+BENCHMARK(run_writer<strategy_batch::write_linear_strategy, 10000000>)
+    ->Name("linear_10m/streaming")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(run_writer<strategy_batch::write_pure_strategy>)
     ->Name("pure/streaming")
@@ -127,9 +130,13 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
   void print_writer_table() const {
     std::printf("\n| writer | ns per card | MB/s | speed-up |\n|---|---:|---:|---:|\n");
-    for (const char* strategy : {"linear", "pure"}) {
+    // The large linear file is compared per card with the baseline's
+    // million cards, which is all the baseline can write in a run.
+    const char* const strategies[][2] = {
+        {"linear", "linear"}, {"linear_10m", "linear"}, {"pure", "pure"}};
+    for (const auto& [strategy, baseline_strategy] : strategies) {
       const std::string name(strategy);
-      const auto baseline = rates_.find(name + "/iostream_baseline");
+      const auto baseline = rates_.find(std::string(baseline_strategy) + "/iostream_baseline");
       for (const char* writer : {"/streaming", "/iostream_baseline"}) {
         const auto rate = rates_.find(name + writer);
         if (rate == rates_.end()) {

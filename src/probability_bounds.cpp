@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 
 #include "wide_integer.hpp"
 
@@ -32,33 +33,29 @@ int compare_to(double value, const Boundary& boundary) {
 double up(double value) { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) + 1); }
 double down(double value) { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) - 1); }
 
+// IEC 559 (IEEE 754) division is correctly rounded, and numerator and
+// denominator are exact doubles, so their quotient is the double nearest
+// the boundary: it lies within half a gap of it, and of the boundary's two
+// neighbouring doubles it is the one on its own side.
+static_assert(std::numeric_limits<double>::is_iec559);
+double nearest_double(const Boundary& boundary) {
+  return static_cast<double>(boundary.numerator) / static_cast<double>(boundary.denominator);
+}
+
 // The smallest double at or above the boundary (strictly above when
-// `take_boundary` is false). The quotient is the double nearest the
-// boundary, or close to it; the exact comparisons settle the last step.
+// `take_boundary` is false).
 double lowest_at_or_above(const Boundary& boundary, bool take_boundary) {
-  double value =
-      static_cast<double>(boundary.numerator) / static_cast<double>(boundary.denominator);
-  while (compare_to(value, boundary) < 0) {
-    value = up(value);
-  }
-  while (compare_to(down(value), boundary) >= 0) {
-    value = down(value);
-  }
-  return !take_boundary && compare_to(value, boundary) == 0 ? up(value) : value;
+  const double nearest = nearest_double(boundary);
+  const int side = compare_to(nearest, boundary);
+  return side < 0 || (side == 0 && !take_boundary) ? up(nearest) : nearest;
 }
 
 // The largest double at or below the boundary (strictly below when
 // `take_boundary` is false).
 double highest_at_or_below(const Boundary& boundary, bool take_boundary) {
-  double value =
-      static_cast<double>(boundary.numerator) / static_cast<double>(boundary.denominator);
-  while (compare_to(value, boundary) > 0) {
-    value = down(value);
-  }
-  while (compare_to(up(value), boundary) <= 0) {
-    value = up(value);
-  }
-  return !take_boundary && compare_to(value, boundary) == 0 ? down(value) : value;
+  const double nearest = nearest_double(boundary);
+  const int side = compare_to(nearest, boundary);
+  return side > 0 || (side == 0 && !take_boundary) ? down(nearest) : nearest;
 }
 
 constexpr std::uint64_t kTwiceTenTo[] = {2,         20,         200,         2000,

@@ -213,7 +213,8 @@ class ReferenceCheckingBuffer : public std::streambuf {
       const char* const expected = pending_.data() + offset_;
       const auto differ = std::mismatch(data, data + length, expected);
       if (differ.first != data + length) {
-        failure_ = "byte " + std::to_string(position_ + (differ.first - data)) +
+        failure_ = "byte " +
+                   std::to_string(position_ + static_cast<std::uint64_t>(differ.first - data)) +
                    " differs; the reference block there is:\n" + pending_ +
                    "\nwritten from there: " + std::string(data, std::min<std::size_t>(length, 200));
         return;

@@ -4,8 +4,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "probability_bounds.hpp"
-#include "probability_format.hpp"
+#include "kept_spelling.hpp"
 #include "strategy_file.hpp"
 
 namespace strategy_batch {
@@ -84,86 +83,6 @@ void write_blocks(std::ostream& out, std::int32_t card_count, NextTexts next_tex
   flush_blocks(buffer);
 }
 
-// How long a probability's text is kept from card to card: while the
-// value stays on the near side of `limit`, the last double, in the
-// direction the value moves, that is spelled the same way. When `limit`
-// is the exact bound of `digits`, the next text is usually that of the
-// neighbouring digits, which needs no rounding.
-struct KeptSpelling {
-  double limit;
-  SixDigits digits;
-  std::uint64_t digit_text;  // six_digit_text(digits.digits)
-  bool bounded;
-};
-
-// Finding the limit exactly costs about as much as spelling the value, so
-// it pays from two cards per text on; below that the next card spells its
-// value anyway. The six digits of exponent x cover a width of 10^(x - 5).
-bool worth_keeping(SixDigits rounded, double step) {
-  constexpr double kDigitWidth[] = {1e-9, 1e-8, 1e-7, 1e-6, 1e-5};
-  return kDigitWidth[rounded.exponent + 4] > 2 * step;
-}
-
-// The six digits one unit above or below, across the change of decade;
-// an exponent of -5 has left the range of six-digit rounding.
-SixDigits digits_above(SixDigits digits) {
-  return digits.digits == 999999 ? SixDigits{100000, digits.exponent + 1}
-                                 : SixDigits{digits.digits + 1, digits.exponent};
-}
-SixDigits digits_below(SixDigits digits) {
-  return digits.digits == 100000 ? SixDigits{999999, digits.exponent - 1}
-                                 : SixDigits{digits.digits - 1, digits.exponent};
-}
-
-// The sixth digit of a digit text, and one unit of it.
-constexpr unsigned kLastDigitShift = 40;
-constexpr std::uint64_t kLastDigitUnit = std::uint64_t{1} << kLastDigitShift;
-
-// The text of the digits one unit above or below those of `kept`: nine
-// times in ten only the last digit changes.
-template <bool Rising>
-std::uint64_t neighbour_text(const KeptSpelling& kept, SixDigits next) {
-  const auto last = static_cast<char>(kept.digit_text >> kLastDigitShift);
-  if (next.exponent == kept.digits.exponent && last != (Rising ? '9' : '0')) {
-    return Rising ? kept.digit_text + kLastDigitUnit : kept.digit_text - kLastDigitUnit;
-  }
-  return six_digit_text(next.digits);
-}
-
-// Spells `value`, which has just passed `kept.limit` (or is the first
-// value), into `text` with its newline, and moves `kept` on. Rising values
-// move up through the digits, falling ones down. The text is written in
-// place, word by word, so the block builder reads it back without a stall.
-template <bool Rising>
-void respell(KeptSpelling& kept, TextChunk& text, double value, double step) {
-  constexpr auto limit = Rising ? highest_double_rounding_to : lowest_double_rounding_to;
-  if (kept.bounded) {
-    // Past the bound of the old digits, so at or past the first double of
-    // the next ones: it rounds to them if it is not past their bound too.
-    const SixDigits next = Rising ? digits_above(kept.digits) : digits_below(kept.digits);
-    if (next.exponent >= -4 && worth_keeping(next, step)) {
-      const double next_limit = limit(next);
-      if (Rising ? value <= next_limit : value >= next_limit) {
-        const std::uint64_t digit_text = neighbour_text<Rising>(kept, next);
-        text = append_char(six_digit_chunk_from_text(digit_text, next.exponent), '\n');
-        kept = {next_limit, next, digit_text, true};
-        return;
-      }
-    }
-  }
-  if (!in_six_digit_range(value)) {
-    // 0, and the few cards below 1e-4: only the same value keeps the text.
-    text = append_char(probability_chunk(value), '\n');
-    kept = {value, {}, 0, false};
-    return;
-  }
-  const SixDigits digits = round_to_six_digits(value);
-  const std::uint64_t digit_text = six_digit_text(digits.digits);
-  const bool bounded = worth_keeping(digits, step);
-  text = append_char(six_digit_chunk_from_text(digit_text, digits.exponent), '\n');
-  kept = {bounded ? limit(digits) : value, digits, digit_text, bounded};
-}
-
 }  // namespace
 
 void write_linear_strategy(std::ostream& out, std::int32_t card_count) {
@@ -173,20 +92,15 @@ void write_linear_strategy(std::ostream& out, std::int32_t card_count) {
   // start values, and nothing divides by N - 1.
   const double step = card_count >= 2 ? 0.9 / static_cast<double>(card_count - 1) : 0.0;
   ProbabilityTexts texts;
-  KeptSpelling check_fold{};
-  KeptSpelling bet_call{};
-  respell<false>(check_fold, texts.check_fold, check_fold_prob, step);
-  respell<true>(bet_call, texts.bet_call, bet_call_prob, step);
+  KeptSpelling check_fold =
+      start_spelling<Motion::falling>(texts.check_fold, check_fold_prob, step);
+  KeptSpelling bet_call = start_spelling<Motion::rising>(texts.bet_call, bet_call_prob, step);
   write_blocks(out, card_count, [&] {
     // check_fold_prob only falls and bet_call_prob only rises, and so do
     // their bounds at 0 and 1: each text holds until its value passes
     // the one limit on its side.
-    if (check_fold_prob < check_fold.limit) {
-      respell<false>(check_fold, texts.check_fold, check_fold_prob, step);
-    }
-    if (bet_call_prob > bet_call.limit) {
-      respell<true>(bet_call, texts.bet_call, bet_call_prob, step);
-    }
+    spell_kept<Motion::falling>(check_fold, texts.check_fold, check_fold_prob);
+    spell_kept<Motion::rising>(bet_call, texts.bet_call, bet_call_prob);
     check_fold_prob -= step;
     bet_call_prob += step;
     if (check_fold_prob < 0) {

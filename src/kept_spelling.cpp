@@ -40,6 +40,13 @@ std::uint64_t neighbour_text(const KeptSpelling& kept, SixDigits next) {
   return six_digit_text(next.digits);
 }
 
+// Takes on the text of `digits` and its limit.
+void keep_digits(KeptSpelling& kept, TextChunk& text, SixDigits digits, std::uint64_t digit_text,
+                 double limit, bool bounded) {
+  text = append_char(six_digit_chunk_from_text(digit_text, digits.exponent), '\n');
+  kept = {kept.step, limit, digits, digit_text, bounded};
+}
+
 }  // namespace
 
 template <Motion kMotion>
@@ -53,9 +60,7 @@ void respell(KeptSpelling& kept, TextChunk& text, double value) {
     if (next.exponent >= -4 && worth_keeping(next, kept.step)) {
       const double next_limit = limit(next);
       if (kRising ? value <= next_limit : value >= next_limit) {
-        const std::uint64_t digit_text = neighbour_text<kMotion>(kept, next);
-        text = append_char(six_digit_chunk_from_text(digit_text, next.exponent), '\n');
-        kept = {kept.step, next_limit, next, digit_text, true};
+        keep_digits(kept, text, next, neighbour_text<kMotion>(kept, next), next_limit, true);
         return;
       }
     }
@@ -67,10 +72,9 @@ void respell(KeptSpelling& kept, TextChunk& text, double value) {
     return;
   }
   const SixDigits digits = round_to_six_digits(value);
-  const std::uint64_t digit_text = six_digit_text(digits.digits);
   const bool bounded = worth_keeping(digits, kept.step);
-  text = append_char(six_digit_chunk_from_text(digit_text, digits.exponent), '\n');
-  kept = {kept.step, bounded ? limit(digits) : value, digits, digit_text, bounded};
+  keep_digits(kept, text, digits, six_digit_text(digits.digits), bounded ? limit(digits) : value,
+              bounded);
 }
 
 template void respell<Motion::falling>(KeptSpelling&, TextChunk&, double);

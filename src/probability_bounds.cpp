@@ -20,12 +20,9 @@ struct Boundary {
 // the boundary, exactly: with value = m * 2^-s, m * denominator against
 // numerator * 2^s. Both products stay below 2^90 for values in [2^-16, 2].
 int compare_to(double value, const Boundary& boundary) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
-  const std::uint64_t significand =
-      (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-  const auto shift = static_cast<unsigned>(1075 - static_cast<int>(bits >> 52));
-  return compare(multiply(significand, boundary.denominator),
-                 shift_left(boundary.numerator, shift));
+  const ExactBinary exact = exact_binary(value);
+  return compare(multiply(exact.significand, boundary.denominator),
+                 shift_left(boundary.numerator, exact.shift));
 }
 
 // The neighbours of a positive finite double: read as integers, the bits

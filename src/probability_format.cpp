@@ -55,10 +55,7 @@ int decimal_exponent(double value) {
 // whole product is exact in 128 bits, and rounding to nearest with ties to
 // even is decided on its exact bits below the binary point.
 SixDigits round_to_six_digits(double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
-  const std::uint64_t significand =
-      (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-  const auto shift = static_cast<unsigned>(1075 - static_cast<int>(bits >> 52));
+  const auto [significand, shift] = exact_binary(value);
 
   int exponent = decimal_exponent(value);
   const int scale = 5 - exponent;

@@ -4,6 +4,7 @@
 // there is none (32-bit x86, MSVC), with the same results.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 namespace strategy_batch {
@@ -52,6 +53,19 @@ inline Wide shift_left(std::uint64_t value, unsigned shift) {
     return {0, value};
   }
   return {value >> (64 - shift), value << shift};
+}
+
+// A positive normal double as significand * 2^-shift exactly, with its
+// 53-bit significand (the hidden bit included).
+struct ExactBinary {
+  std::uint64_t significand;
+  unsigned shift;
+};
+
+inline ExactBinary exact_binary(double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  return {(bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52),
+          static_cast<unsigned>(1075 - static_cast<int>(bits >> 52))};
 }
 
 // -1, 0 or 1 as a is below, equal to or above b.

@@ -1,14 +1,6 @@
-# Cross build for aarch64-linux-gnu with Debian's g++-aarch64-linux-gnu.
-# Linked statically, so the binaries need no foreign libraries to run.
-# CMake and the tests run them through qemu-user (Debian's qemu-user).
-set(CMAKE_SYSTEM_NAME Linux)
+# Cross build for 64-bit ARM (g++-aarch64-linux-gnu); CMake and the tests
+# run the binaries through qemu-user.
+set(CROSS_TRIPLE aarch64-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
-set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64)
-set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/linux-gnu-cross.cmake)

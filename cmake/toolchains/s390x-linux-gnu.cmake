@@ -1,14 +1,6 @@
-# Cross build for s390x-linux-gnu with Debian's g++-s390x-linux-gnu.
-# Linked statically, so the binaries need no foreign libraries to run.
-# CMake and the tests run them through qemu-user (Debian's qemu-user).
-set(CMAKE_SYSTEM_NAME Linux)
+# Cross build for big-endian s390x (g++-s390x-linux-gnu); CMake and the
+# tests run the binaries through qemu-user.
+set(CROSS_TRIPLE s390x-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR s390x)
-set(CMAKE_C_COMPILER s390x-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER s390x-linux-gnu-g++)
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-s390x)
-set(CMAKE_FIND_ROOT_PATH /usr/s390x-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/linux-gnu-cross.cmake)

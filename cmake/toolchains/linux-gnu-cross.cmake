@@ -1,0 +1,14 @@
+# What every cross build for Linux shares, with Debian's g++-<triple>
+# cross compilers. The toolchain file of a target sets CROSS_TRIPLE
+# (aarch64-linux-gnu), CMAKE_SYSTEM_PROCESSOR and, where its binaries do not
+# run on this machine, CMAKE_CROSSCOMPILING_EMULATOR, then includes this.
+# Linked statically, so the binaries need no foreign libraries to run.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_C_COMPILER ${CROSS_TRIPLE}-gcc)
+set(CMAKE_CXX_COMPILER ${CROSS_TRIPLE}-g++)
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(CMAKE_FIND_ROOT_PATH /usr/${CROSS_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)

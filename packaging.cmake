@@ -5,9 +5,14 @@ set(STRATEGY_BATCH_PACKAGE_NAME "strategy-batch")
 set(STRATEGY_BATCH_DOC_DIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/${STRATEGY_BATCH_PACKAGE_NAME}")
 
 # The copyright file in Debian's machine-readable format, made from LICENSE:
-# the permission notice becomes the License field, one space before each
-# line and a lone full stop for each empty line.
+# its copyright line gives the holders, and the permission notice becomes
+# the License field, one space before each line and a lone full stop for
+# each empty line.
 file(READ "${PROJECT_SOURCE_DIR}/LICENSE" license)
+if(NOT license MATCHES "Copyright \\(c\\) ([^\n]+)")
+  message(FATAL_ERROR "LICENSE has no copyright line")
+endif()
+set(copyright_holders "${CMAKE_MATCH_1}")
 string(FIND "${license}" "Permission is hereby granted" notice_start)
 if(notice_start LESS 0)
   message(FATAL_ERROR "LICENSE does not hold the MIT permission notice")
@@ -21,7 +26,7 @@ file(WRITE "${PROJECT_BINARY_DIR}/copyright"
      "Upstream-Name: ${PROJECT_NAME}\n"
      "\n"
      "Files: *\n"
-     "Copyright: 2026 The strategy_batch authors\n"
+     "Copyright: ${copyright_holders}\n"
      "License: Expat\n"
      " ${notice}\n")
 install(FILES "${PROJECT_BINARY_DIR}/copyright" DESTINATION "${STRATEGY_BATCH_DOC_DIR}")

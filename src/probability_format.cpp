@@ -90,13 +90,10 @@ std::uint64_t six_digit_text(std::uint32_t digits) {
          (std::uint64_t{kDigitPairs[digits % 100]} << 32);
 }
 
-TextChunk six_digit_chunk(SixDigits rounded) {
-  return six_digit_chunk_from_text(six_digit_text(rounded.digits), rounded.exponent);
-}
-
 TextChunk probability_chunk(double value) {
   if (in_six_digit_range(value)) {
-    return six_digit_chunk(round_to_six_digits(value));
+    const SixDigits rounded = round_to_six_digits(value);
+    return six_digit_chunk_from_text(six_digit_text(rounded.digits), rounded.exponent);
   }
   return general_chunk(value);
 }

@@ -36,16 +36,14 @@ struct SixDigits {
 // C library decides it. Precondition: in_six_digit_range(value).
 SixDigits round_to_six_digits(double value);
 
-// The %g text of a rounded value: "0.0818182", "0.45", "1".
-TextChunk six_digit_chunk(SixDigits rounded);
-
 // The six digits as text in a word, the first digit in the lowest byte and
 // the top two bytes zero. One unit more or less changes only the sixth
 // byte, unless it carries.
 std::uint64_t six_digit_text(std::uint32_t digits);
 
-// six_digit_chunk from the digits' text and the exponent. Inline, so that
-// a writer keeps the text in registers.
+// The %g text of a rounded value, "0.0818182", "0.45" or "1", from its
+// digits' text and its exponent. Inline, so that a writer keeps the text
+// in registers.
 inline TextChunk six_digit_chunk_from_text(std::uint64_t digit_text, int exponent) {
   if (exponent == 0) {
     // Only 1 itself has exponent 0.

@@ -1,9 +1,9 @@
 #include "strategy_batch.hpp"
 
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 
+#include "error_text.hpp"
 #include "strategy_writers.hpp"
 
 namespace strategy_batch {
@@ -13,14 +13,31 @@ namespace {
 // error number is still a failure, so it gets a generic one.
 int last_error() { return errno != 0 ? errno : EIO; }
 
+struct InputState {
+  InputErrorProbe probe;
+  bool failed = false;
+  int error = 0;  // of the failed read, or 0
+};
+
+// Reads the case's integers and, the first time the input fails, asks why
+// before anything else can change errno.
+void read_case(std::istream& in, CaseParams& params, InputState& input) {
+  errno = 0;
+  read_case_params(in, params);
+  if (in.fail() && !input.failed) {
+    input.failed = true;
+    input.error = input.probe != nullptr ? input.probe() : 0;
+  }
+}
+
 // Writes one case's file and returns the error number of the first thing
 // that went wrong with it, or 0. The file is opened before the case's
 // integers are read, so all eight files exist even when the input is short.
-int run_case(const CaseEntry& entry, std::istream& in, CaseParams& params) {
+int run_case(const CaseEntry& entry, std::istream& in, CaseParams& params, InputState& input) {
   errno = 0;
   std::ofstream out(entry.file_name);
   int error = out ? 0 : last_error();
-  read_case_params(in, params);
+  read_case(in, params, input);
   if (error != 0) {
     return error;
   }
@@ -35,9 +52,11 @@ int run_case(const CaseEntry& entry, std::istream& in, CaseParams& params) {
     error = last_error();
   }
   // Closing flushes the last buffered bytes; a full disk often shows here.
+  // A close interrupted by a signal has still released the file, and every
+  // byte was handed to the system before it, so that is no failure.
   errno = 0;
   out.close();
-  if (!out && error == 0) {
+  if (!out && error == 0 && errno != EINTR) {
     error = last_error();
   }
   return error;
@@ -49,17 +68,24 @@ void read_case_params(std::istream& in, CaseParams& params) {
   in >> params.card_count >> params.param2 >> params.param3;
 }
 
-int run_cases(std::istream& in, std::ostream& errors) {
+int run_cases(std::istream& in, std::ostream& errors, InputErrorProbe input_error) {
   CaseParams params;
-  int failed_files = 0;
+  InputState input{input_error};
+  int failures = 0;
   for (const CaseEntry& entry : kCaseTable) {
-    const int error = run_case(entry, in, params);
+    const int error = run_case(entry, in, params, input);
     if (error != 0) {
-      errors << "strategy_batch: " << entry.file_name << ": " << std::strerror(error) << '\n';
-      ++failed_files;
+      errors << "strategy_batch: " << entry.file_name << ": " << error_text(error) << '\n';
+      ++failures;
     }
   }
-  return failed_files;
+  // A read that failed is not short input: the files hold what was read
+  // before it, and the run says that the rest could not be read.
+  if (input.error != 0) {
+    errors << "strategy_batch: standard input: " << error_text(input.error) << '\n';
+    ++failures;
+  }
+  return failures;
 }
 
 }  // namespace strategy_batch

@@ -40,9 +40,15 @@ inline constexpr std::array<CaseEntry, 8> kCaseTable = {{
 // short input makes later cases reuse the last card count read.
 void read_case_params(std::istream& in, CaseParams& params);
 
+// The system's error number of a read of the input that failed, or 0 when
+// the reads stopped at the end of the input or at a malformed number. Asked
+// once, right after the first read that leaves the stream failed.
+using InputErrorProbe = int (*)();
+
 // Runs the eight cases in table order, reading from `in`. Each file that
-// cannot be opened, written or closed gets one line on `errors`; returns the
-// number of such files.
-int run_cases(std::istream& in, std::ostream& errors);
+// cannot be opened, written or closed gets one line on `errors`, and so
+// does an input whose read failed (`input_error`, when given), after the
+// eighth case. Returns the number of such lines.
+int run_cases(std::istream& in, std::ostream& errors, InputErrorProbe input_error = nullptr);
 
 }  // namespace strategy_batch

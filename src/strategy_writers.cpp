@@ -1,11 +1,19 @@
 #include "strategy_writers.hpp"
 
 #include <array>
+#include <cfloat>
 #include <cstddef>
 #include <memory>
+#include <new>
 
 #include "kept_spelling.hpp"
 #include "strategy_file.hpp"
+
+// The probabilities are binary64 sums, and the files print their rounding
+// residues: arithmetic in a wider format (x87, FLT_EVAL_METHOD 2) would round
+// the step 0.9 / (N - 1) twice and write other numbers with no warning. On
+// 32-bit x86 the build asks for SSE2 arithmetic.
+static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must be evaluated in binary64");
 
 namespace strategy_batch {
 namespace {
@@ -62,9 +70,13 @@ void write_blocks(std::ostream& out, std::int32_t card_count, NextTexts next_tex
   std::unique_ptr<char[]> large;
   BlockBuffer buffer{out, small.data(), kSmallCapacity};
   if (card_count > kLargeFileCards) {
-    large = std::make_unique_for_overwrite<char[]>(kLargeCapacity + kBlockRoom);
-    buffer.bytes = large.get();
-    buffer.capacity = kLargeCapacity;
+    // Without the memory for it the small buffer writes the same bytes, in
+    // more calls; running out must not cut the batch short.
+    large.reset(new (std::nothrow) char[kLargeCapacity + kBlockRoom]);
+    if (large) {
+      buffer.bytes = large.get();
+      buffer.capacity = kLargeCapacity;
+    }
   }
   if (card_count >= 2) {
     TextChunk label = label_chunk(1);

@@ -9,16 +9,17 @@
 
 namespace strategy_batch {
 
+// The low word first, as in TextChunk.
 struct Wide {
-  std::uint64_t high = 0;
   std::uint64_t low = 0;
+  std::uint64_t high = 0;
 };
 
 inline Wide multiply(std::uint64_t a, std::uint64_t b) {
 #if defined(__SIZEOF_INT128__)
   __extension__ typedef unsigned __int128 uint128;
   const uint128 product = uint128{a} * b;
-  return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
+  return {static_cast<std::uint64_t>(product), static_cast<std::uint64_t>(product >> 64)};
 #else
   const std::uint64_t a_low = a & 0xFFFFFFFFU;
   const std::uint64_t a_high = a >> 32;
@@ -30,29 +31,29 @@ inline Wide multiply(std::uint64_t a, std::uint64_t b) {
   // Middle column: at most three 32-bit numbers, which cannot overflow.
   const std::uint64_t middle =
       (low_low >> 32) + (high_low & 0xFFFFFFFFU) + (low_high & 0xFFFFFFFFU);
-  return {a_high * b_high + (high_low >> 32) + (low_high >> 32) + (middle >> 32),
-          (middle << 32) | (low_low & 0xFFFFFFFFU)};
+  return {(middle << 32) | (low_low & 0xFFFFFFFFU),
+          a_high * b_high + (high_low >> 32) + (low_high >> 32) + (middle >> 32)};
 #endif
 }
 
 // `value` >> `shift`, for 0 < shift < 128.
 inline Wide shift_right(const Wide& value, unsigned shift) {
   if (shift >= 64) {
-    return {0, value.high >> (shift - 64)};
+    return {value.high >> (shift - 64), 0};
   }
-  return {value.high >> shift, (value.high << (64 - shift)) | (value.low >> shift)};
+  return {(value.high << (64 - shift)) | (value.low >> shift), value.high >> shift};
 }
 
 // `value` << `shift` as a 128-bit number, for shift < 128; the caller
 // guarantees that nothing is shifted out.
 inline Wide shift_left(std::uint64_t value, unsigned shift) {
   if (shift >= 64) {
-    return {value << (shift - 64), 0};
+    return {0, value << (shift - 64)};
   }
   if (shift == 0) {
-    return {0, value};
+    return {value, 0};
   }
-  return {value >> (64 - shift), value << shift};
+  return {value << shift, value >> (64 - shift)};
 }
 
 // A positive normal double as significand * 2^-shift exactly, with its

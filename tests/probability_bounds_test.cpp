@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
 
 #include "printf_oracle.hpp"
+#include "test_settings.hpp"
 
 namespace strategy_batch {
 namespace {
@@ -112,6 +114,73 @@ TEST(SpellingBoundsAtClamps, OneHoldsUpToTheClampAndZeroIsOutside) {
   // check_fold_prob is bounded to 0, which no six digits of [1e-4, 1] reach.
   EXPECT_GT(lowest_double_rounding_to(round_to_six_digits(1e-4)), 0.0);
   EXPECT_FALSE(in_six_digit_range(0.0));
+}
+
+std::string chunk_text(const TextChunk& chunk) {
+  char bytes[kChunkCapacity];
+  store_chunk(bytes, chunk);
+  return {bytes, chunk.length};
+}
+
+// The %g text of the six digits `digits` at decimal exponent `exponent`
+// (-4 to -1): "0.", the zeros after the point, the digits without their
+// trailing zeros.
+std::string six_digit_spelling(std::uint32_t digits, int exponent) {
+  std::string text = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0');
+  text += std::to_string(digits);
+  text.erase(text.find_last_not_of('0') + 1);
+  return text;
+}
+
+// Empty when both bounds of the spelling are exact, else what is wrong: each
+// bound spells `text` as snprintf and the formatter write it, and the double
+// beyond each bound spells otherwise.
+std::string spelling_errors(SixDigits rounded, const std::string& text) {
+  const double lowest = lowest_double_rounding_to(rounded);
+  const double highest = highest_double_rounding_to(rounded);
+  std::string errors;
+  const auto expect = [&](bool holds, const char* what, double value) {
+    if (!holds) {
+      errors += "\"" + text + "\": " + what + " " + printf_hex(value) + " (snprintf \"" +
+                printf_g(value) + "\", formatter \"" + chunk_text(probability_chunk(value)) +
+                "\")\n";
+    }
+  };
+  expect(printf_g(lowest) == text, "lowest bound spells otherwise", lowest);
+  expect(printf_g(highest) == text, "highest bound spells otherwise", highest);
+  expect(chunk_text(probability_chunk(lowest)) == text, "formatter differs at lowest", lowest);
+  expect(chunk_text(probability_chunk(highest)) == text, "formatter differs at highest", highest);
+  expect(printf_g(down(lowest)) != text, "below the lowest bound still spells the same",
+         down(lowest));
+  expect(printf_g(up(highest)) != text, "above the highest bound still spells the same",
+         up(highest));
+  return errors;
+}
+
+// Every spelling that six-digit rounding gives: 100000 to 999999 in each of
+// the four decades of [1e-4, 1), and 1. STRATEGY_BATCH_BOUND_STRIDE checks
+// every so many digits instead, where snprintf is slow (the sanitizers,
+// emulation); the first and last digits of each decade are always checked.
+TEST(SpellingBoundsOfEverySpelling, AreExactAgainstSnprintf) {
+  const long stride = testing::whole_number_setting("STRATEGY_BATCH_BOUND_STRIDE", 1);
+  long checked = 0;
+  int failures = 0;
+  const auto check = [&](SixDigits rounded, const std::string& text) {
+    ++checked;
+    const std::string errors = spelling_errors(rounded, text);
+    if (!errors.empty() && failures++ < 10) {
+      ADD_FAILURE() << errors;
+    }
+  };
+  for (int exponent = -4; exponent <= -1; ++exponent) {
+    for (std::uint32_t digits = 100000; digits <= 999999; digits += static_cast<std::uint32_t>(stride)) {
+      check({digits, exponent}, six_digit_spelling(digits, exponent));
+    }
+    check({999999, exponent}, six_digit_spelling(999999, exponent));
+  }
+  check({100000, 0}, "1");
+  EXPECT_EQ(failures, 0);
+  EXPECT_GE(checked, 4 * 900000 / stride + 1);
 }
 
 TEST(SpellingBoundsDifferential, SeededRandomValues) {

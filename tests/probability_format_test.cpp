@@ -5,18 +5,20 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "printf_oracle.hpp"
+#include "test_settings.hpp"
 
 namespace strategy_batch {
 namespace {
 
 using testing::printf_g;
 using testing::printf_hex;
+using testing::whole_number_setting;
 
 std::string formatted(double value) {
   char text[kMaxProbabilityLength];
@@ -132,9 +134,15 @@ TEST(ProbabilityDifferential, EveryLinearStrategyValue) {
 
 // STRATEGY_BATCH_RANDOM_COUNT raises (or, under the sanitizers, lowers) the
 // number of random values; the default is ten million.
-long random_count() {
-  const char* setting = std::getenv("STRATEGY_BATCH_RANDOM_COUNT");
-  return setting != nullptr ? std::atol(setting) : 10000000L;
+long random_count() { return whole_number_setting("STRATEGY_BATCH_RANDOM_COUNT", 10000000L); }
+
+TEST(TestSettings, CountsAreWholeNumbersOnly) {
+  EXPECT_EQ(testing::parse_whole_number("1000000000"), 1000000000L);
+  EXPECT_EQ(testing::parse_whole_number("7"), 7L);
+  // atol would read these as 1, 10, -3 and 0, and the check would shrink.
+  for (const char* text : {"1e9", "10k", "-3", "", " 5", "5 ", "0", "0x10"}) {
+    EXPECT_EQ(testing::parse_whole_number(text), std::nullopt) << '"' << text << '"';
+  }
 }
 
 TEST(ProbabilityDifferential, SeededRandomValuesInUnitRange) {

@@ -7,6 +7,10 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "kept_spelling.hpp"
+#include "printf_oracle.hpp"
 
 namespace strategy_batch {
 namespace {
@@ -120,6 +124,63 @@ TEST(CardLabel, IncrementAcrossTheWordBoundary) {
       const std::string expected = std::to_string(card + 1);
       ASSERT_EQ(std::string(bytes, sizeof bytes),
                 expected + std::string(kChunkCapacity - expected.size(), '\0'));
+    }
+  }
+}
+
+// The block as the writers build it: from the kept texts of the two
+// probabilities, each ending in its newline, into a buffer that holds
+// whatever was there before; the end it returns must be the end of the text.
+std::string built_block(std::int32_t card, const ProbabilityTexts* texts, bool last) {
+  std::vector<char> buffer(kMaxBlockLength + kCopySlack, '#');
+  char* const begin = buffer.data();
+  const char* const end = append_card_block(begin, label_chunk(card), texts, last);
+  return std::string(static_cast<const char*>(begin), end);
+}
+
+// The texts a writer holds for a card, from its first spelling of each value.
+ProbabilityTexts writer_texts(double check_fold_prob, double bet_call_prob) {
+  ProbabilityTexts texts;
+  start_spelling<Motion::falling>(texts.check_fold, check_fold_prob, 1e-7);
+  start_spelling<Motion::rising>(texts.bet_call, bet_call_prob, 1e-7);
+  return texts;
+}
+
+std::string printf_block(std::int32_t card, const char* check_fold, const char* bet_call,
+                         bool last) {
+  const std::string label = std::to_string(card);
+  std::string text = label + " open: check " + check_fold + "\n" + label + " check: bet " +
+                     bet_call + "\n" + label + " bet: call " + bet_call + "\n" + label +
+                     " check-bet: fold " + check_fold + "\n";
+  if (last) {
+    text.pop_back();
+  }
+  return text;
+}
+
+TEST(BuiltBlock, MatchesPrintfForTheWritersTexts) {
+  const std::int32_t labels[] = {1, 9, 10, 12345678, 123456789, INT32_MAX, 0, -7, INT32_MIN};
+  const double values[][2] = {{0.9, 0.1},         {0.0818181818181818, 0.918181818181818},
+                              {0x1p-53, 1.0},     {0.000123456789, 0.999876543211},
+                              {0.0, 0x1p-14},     {2.498001805406602e-16, 0.45}};
+  for (const std::int32_t card : labels) {
+    for (const auto& pair : values) {
+      const ProbabilityTexts texts = writer_texts(pair[0], pair[1]);
+      const std::string check_fold = testing::printf_g(pair[0]);
+      const std::string bet_call = testing::printf_g(pair[1]);
+      for (const bool last : {false, true}) {
+        EXPECT_EQ(built_block(card, &texts, last),
+                  printf_block(card, check_fold.c_str(), bet_call.c_str(), last))
+            << "card " << card << ", " << check_fold << " / " << bet_call << (last ? ", last" : "");
+      }
+    }
+  }
+}
+
+TEST(BuiltBlock, PureBlockEndsEachLineAfterTheAction) {
+  for (const std::int32_t card : {1, 123456789, INT32_MIN}) {
+    for (const bool last : {false, true}) {
+      EXPECT_EQ(built_block(card, nullptr, last), printf_block(card, "", "", last)) << card;
     }
   }
 }

@@ -39,8 +39,9 @@ set(CPACK_PACKAGE_NAME "${STRATEGY_BATCH_PACKAGE_NAME}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "writes the strategy files of a batch of poker betting rounds")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-       "strategy_batch reads eight card counts from standard input and writes one\n"
-       "strategy file per case, poker.01.out to poker.08.out, in the current folder.")
+       "strategy_batch reads eight cases of three integers from standard input, the\n"
+       "first of each being a card count, and writes one strategy file per case,\n"
+       "poker.01.out to poker.08.out, in the current folder.")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_GENERATOR "DEB")
@@ -49,4 +50,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
+# The same sources give the same package bytes, from any folder at any time:
+# CPack stamps every archive member with SOURCE_DATE_EPOCH, which is the
+# release time of the newest CHANGELOG entry unless the caller has set it,
+# as Debian's own tools do.
+file(WRITE "${PROJECT_BINARY_DIR}/cpack_source_date.cmake"
+     "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n"
+     "  set(ENV{SOURCE_DATE_EPOCH} ${STRATEGY_BATCH_RELEASE_EPOCH})\n"
+     "endif()\n")
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_BINARY_DIR}/cpack_source_date.cmake")
 include(CPack)

@@ -57,9 +57,8 @@ double highest_at_or_below(const Boundary& boundary, bool take_boundary) {
 
 // 2 * 10^k for the scales 5 to 9 of the six digits and the decade below
 // the smallest (k = 10).
-constexpr std::uint64_t kTwiceTenTo[] = {2,         20,         200,        2000,
-                                         20000,     200000,     2000000,    20000000,
-                                         200000000, 2000000000, 20000000000};
+constexpr std::uint64_t kTwiceTenTo[] = {
+    2, 20, 200, 2000, 20000, 200000, 2000000, 20000000, 200000000, 2000000000, 20000000000};
 
 }  // namespace
 

@@ -173,7 +173,8 @@ TEST(SpellingBoundsOfEverySpelling, AreExactAgainstSnprintf) {
     }
   };
   for (int exponent = -4; exponent <= -1; ++exponent) {
-    for (std::uint32_t digits = 100000; digits <= 999999; digits += static_cast<std::uint32_t>(stride)) {
+    for (std::uint32_t digits = 100000; digits <= 999999;
+         digits += static_cast<std::uint32_t>(stride)) {
       check({digits, exponent}, six_digit_spelling(digits, exponent));
     }
     check({999999, exponent}, six_digit_spelling(999999, exponent));

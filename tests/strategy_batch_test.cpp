@@ -1,24 +1,30 @@
 #include "strategy_batch.hpp"
 
 #include <gtest/gtest.h>
-#include <locale.h>
-#include <clocale>
 
 #include <array>
+#include <cerrno>
 #include <climits>
+#include <clocale>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <locale>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "error_text.hpp"
 #include "printf_oracle.hpp"
+#include "strategy_writers.hpp"
+#include "test_platform.hpp"
 #include "tool_runner.hpp"
 
 namespace strategy_batch {
 namespace {
 
+using testing::as_text_file;
 using testing::read_file;
 using testing::reference_strategy_file;
 using testing::run_tool;
@@ -38,9 +44,10 @@ std::string expected_file(std::size_t index, std::int32_t card_count) {
   return reference_strategy_file(card_count, kCaseTable[index].kind == StrategyKind::linear);
 }
 
+// The eight files in `folder`, byte for byte as a text file holds them.
 void expect_files(const std::filesystem::path& folder, const CardCounts& counts) {
   for (std::size_t i = 0; i < counts.size(); ++i) {
-    EXPECT_EQ(read_file(folder / file_name(i)), expected_file(i, counts[i]))
+    EXPECT_EQ(read_file(folder / file_name(i)), as_text_file(expected_file(i, counts[i])))
         << file_name(i) << " should hold card count " << counts[i];
   }
 }
@@ -132,67 +139,121 @@ TEST(Batch, ArgumentsAreIgnored) {
             8);
 }
 
+// A locale that writes numbers with a decimal comma must be installed in
+// CI; elsewhere its tests are skipped.
+#define REQUIRE_COMMA_DECIMAL_LOCALE()                                        \
+  do {                                                                        \
+    if (!testing::locale_installed(testing::kCommaDecimalLocale)) {           \
+      if (std::getenv("CI") != nullptr) {                                     \
+        FAIL() << testing::kCommaDecimalLocale << " must be installed in CI"; \
+      }                                                                       \
+      GTEST_SKIP() << testing::kCommaDecimalLocale << " is not installed";    \
+    }                                                                         \
+  } while (false)
+
 TEST(Batch, CommaDecimalLocaleChangesNothing) {
-  const char* const kLocale = "de_DE.UTF-8";
-  locale_t probe = newlocale(LC_ALL_MASK, kLocale, static_cast<locale_t>(nullptr));
-  if (probe == static_cast<locale_t>(nullptr)) {
-    if (std::getenv("CI") != nullptr) {
-      FAIL() << kLocale << " must be installed in CI";
-    }
-    GTEST_SKIP() << kLocale << " is not installed";
-  }
-  freelocale(probe);
+  REQUIRE_COMMA_DECIMAL_LOCALE();
+  const std::string locale = testing::kCommaDecimalLocale;
   const TempDir folder;
   expect_silent_success(
-      run_tool(folder.path, kExampleInput, {},
-               {std::string("LC_ALL=") + kLocale, std::string("LANG=") + kLocale}));
+      run_tool(folder.path, kExampleInput, {}, {"LC_ALL=" + locale, "LANG=" + locale}));
   expect_files(folder.path, kExampleCounts);
+}
+
+// The same inside one process: the C locale and, where the C++ library has
+// it, the global C++ locale that a new stream takes, with stream flags set
+// that would change any number written through operator<<.
+TEST(Batch, CommaDecimalLocaleAndStreamStateInTheProcessChangeNothing) {
+  REQUIRE_COMMA_DECIMAL_LOCALE();
+  const std::string expected = testing::reference_strategy_file(12, true);
+  const std::string previous_c_locale = std::setlocale(LC_ALL, nullptr);
+  ASSERT_NE(std::setlocale(LC_ALL, testing::kCommaDecimalLocale), nullptr);
+  const std::string decimal_point = std::localeconv()->decimal_point;
+  std::locale previous_locale;
+  try {
+    previous_locale = std::locale::global(std::locale(testing::kCommaDecimalLocale));
+  } catch (const std::runtime_error&) {
+    // A C++ library with only the "C" locale (MinGW's); the C one is set.
+  }
+  std::ostringstream out;
+  out.precision(2);
+  out.setf(std::ios::fixed | std::ios::showpos | std::ios::showpoint);
+  write_linear_strategy(out, 12);
+  std::locale::global(previous_locale);
+  std::setlocale(LC_ALL, previous_c_locale.c_str());
+  EXPECT_EQ(decimal_point, ",");
+  EXPECT_EQ(out.str(), expected);
+}
+
+using ExpectedFiles = std::array<std::string, 8>;
+
+ExpectedFiles expected_files(const CardCounts& counts) {
+  ExpectedFiles files;
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    files[i] = as_text_file(expected_file(i, counts[i]));
+  }
+  return files;
 }
 
 // A file that cannot be written is named on standard error and makes the
 // exit status 1; every other file is still written in full.
 void expect_one_failed_file(const std::filesystem::path& folder, const ToolRun& run,
-                            const CardCounts& counts, std::size_t failed, const char* reason) {
+                            const ExpectedFiles& expected, std::size_t failed, int error) {
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.standard_output, "");
-  EXPECT_EQ(run.standard_error, "strategy_batch: " + file_name(failed) + ": " + reason + "\n");
-  for (std::size_t i = 0; i < counts.size(); ++i) {
+  EXPECT_EQ(run.standard_error,
+            as_text_file("strategy_batch: " + file_name(failed) + ": " + error_text(error) + "\n"));
+  for (std::size_t i = 0; i < expected.size(); ++i) {
     if (i != failed) {
-      EXPECT_EQ(read_file(folder / file_name(i)), expected_file(i, counts[i])) << file_name(i);
+      EXPECT_EQ(read_file(folder / file_name(i)), expected[i]) << file_name(i);
     }
   }
 }
+void expect_one_failed_file(const std::filesystem::path& folder, const ToolRun& run,
+                            const CardCounts& counts, std::size_t failed, int error) {
+  expect_one_failed_file(folder, run, expected_files(counts), failed, error);
+}
+
+// Skips a test that needs what this system does not have, saying why.
+#define SKIP_UNLESS_SUPPORTED(reason) \
+  do {                                \
+    if ((reason) != nullptr) {        \
+      GTEST_SKIP() << (reason);       \
+    }                                 \
+  } while (false)
 
 TEST(WriteFailure, FolderInTheWayOfAFile) {
   const TempDir folder;
   std::filesystem::create_directory(folder.path / "poker.03.out");
   const ToolRun run = run_tool(folder.path, kExampleInput);
-  expect_one_failed_file(folder.path, run, kExampleCounts, 2, "Is a directory");
+  expect_one_failed_file(folder.path, run, kExampleCounts, 2, testing::kFolderInTheWayError);
 }
 
 TEST(WriteFailure, FullDeviceLargerThanAnyBuffer) {
+  SKIP_UNLESS_SUPPORTED(testing::kNoFullDevice);
   const TempDir folder;
   std::filesystem::create_symlink("/dev/full", folder.path / "poker.06.out");
   const ToolRun run =
       run_tool(folder.path, "3 0 0 1 0 0 2 0 0 4 0 0 2 0 0 200000 0 0 -1 0 0 12 0 0");
-  expect_one_failed_file(folder.path, run, {3, 1, 2, 4, 2, 200000, -1, 12}, 5,
-                         "No space left on device");
+  expect_one_failed_file(folder.path, run, {3, 1, 2, 4, 2, 200000, -1, 12}, 5, ENOSPC);
 }
 
 // A small file sits in the stream's buffer until the close flushes it.
 TEST(WriteFailure, FullDeviceForSmallFileShowsAtClose) {
+  SKIP_UNLESS_SUPPORTED(testing::kNoFullDevice);
   const TempDir folder;
   std::filesystem::create_symlink("/dev/full", folder.path / "poker.02.out");
   const ToolRun run = run_tool(folder.path, kExampleInput);
-  expect_one_failed_file(folder.path, run, kExampleCounts, 1, "No space left on device");
+  expect_one_failed_file(folder.path, run, kExampleCounts, 1, ENOSPC);
 }
 
 TEST(WriteFailure, EveryFileOnAFullDevice) {
+  SKIP_UNLESS_SUPPORTED(testing::kNoFullDevice);
   const TempDir folder;
   std::string expected_errors;
   for (std::size_t i = 0; i < kCaseTable.size(); ++i) {
     std::filesystem::create_symlink("/dev/full", folder.path / file_name(i));
-    expected_errors += "strategy_batch: " + file_name(i) + ": No space left on device\n";
+    expected_errors += "strategy_batch: " + file_name(i) + ": " + error_text(ENOSPC) + "\n";
   }
   const ToolRun run = run_tool(folder.path, "100000 0 0");
   EXPECT_EQ(run.exit_status, 1);
@@ -205,6 +266,173 @@ TEST(WriteFailure, NoneMeansSilenceAndStatusZero) {
   expect_silent_success(run_tool(folder.path, "100000 0 0"));
   expect_files(folder.path, {100000, 100000, 100000, 100000, 100000, 100000, 100000, 100000});
 }
+
+// Each write and close of the strategy files, in turn, fails or is cut
+// short (write_faults.cpp, loaded with LD_PRELOAD). The batch spans several
+// buffers in both of their sizes, so the calls are of every kind the
+// writers make: whole buffers, a buffer with the stream's own bytes before
+// it, the last short piece, the close.
+class WriteFaults : public ::testing::Test {
+ protected:
+  static constexpr const char* kInput =
+      "25000 0 0 3 0 0 12000 0 0 1 0 0 40000 0 0 0 0 0 9000 0 0 -1 0 0";
+  static constexpr CardCounts kCounts = {25000, 3, 12000, 1, 40000, 0, 9000, -1};
+
+  void SetUp() override {
+    if (std::string(STRATEGY_BATCH_FAULT_INJECTOR).empty()) {
+      GTEST_SKIP() << "faults are injected with LD_PRELOAD, in native Linux builds only";
+    }
+    expected_ = expected_files(kCounts);
+  }
+
+  // The counted calls of one run: the file each call wrote or closed.
+  std::vector<std::string> run_with_fault(const std::filesystem::path& folder, long call,
+                                          const char* fault, ToolRun& run) {
+    const TempDir log_folder;
+    const std::filesystem::path log = log_folder.path / "calls";
+    run = run_tool(folder, kInput, {},
+                   {std::string("LD_PRELOAD=") + STRATEGY_BATCH_FAULT_INJECTOR,
+                    "STRATEGY_BATCH_FAULT_LOG=" + log.string(),
+                    "STRATEGY_BATCH_FAULT_CALL=" + std::to_string(call),
+                    std::string("STRATEGY_BATCH_FAULT=") + fault,
+                    // The injector is loaded ahead of the sanitizers' runtime.
+                    "ASAN_OPTIONS=verify_asan_link_order=0"});
+    std::vector<std::string> files;
+    std::istringstream lines(read_file(log));
+    for (std::string number, kind, name; lines >> number >> kind >> name;) {
+      files.push_back(name);
+    }
+    return files;
+  }
+
+  ExpectedFiles expected_;
+};
+
+TEST_F(WriteFaults, EachFailedCallNamesItsFileAndSparesTheOthers) {
+  const TempDir clean;
+  ToolRun run;
+  const std::vector<std::string> calls = run_with_fault(clean.path, 0, "none", run);
+  expect_silent_success(run);
+  ASSERT_GT(calls.size(), 30U) << "the batch should take many calls";
+  for (const auto& [fault, error] : {std::pair{"enospc", ENOSPC}, std::pair{"eio", EIO}}) {
+    for (std::size_t call = 1; call <= calls.size(); ++call) {
+      const TempDir folder;
+      run_with_fault(folder.path, static_cast<long>(call), fault, run);
+      const std::string& file = calls[call - 1];
+      const std::size_t failed = static_cast<std::size_t>(file[7] - '1');
+      SCOPED_TRACE(std::string(fault) + " on call " + std::to_string(call) + ", " + file);
+      expect_one_failed_file(folder.path, run, expected_, failed, error);
+    }
+  }
+}
+
+TEST_F(WriteFaults, InterruptedAndShortCallsAreNoFailure) {
+  const TempDir clean;
+  ToolRun run;
+  const std::vector<std::string> calls = run_with_fault(clean.path, 0, "none", run);
+  for (const char* fault : {"eintr", "partial"}) {
+    for (std::size_t call = 1; call <= calls.size(); ++call) {
+      const TempDir folder;
+      run_with_fault(folder.path, static_cast<long>(call), fault, run);
+      SCOPED_TRACE(std::string(fault) + " on call " + std::to_string(call) + ", " +
+                   calls[call - 1]);
+      expect_silent_success(run);
+      for (std::size_t i = 0; i < expected_.size(); ++i) {
+        EXPECT_EQ(read_file(folder.path / file_name(i)), expected_[i]) << file_name(i);
+      }
+    }
+  }
+}
+
+// A read that fails is not the end of the input: the files hold the card
+// counts read before it (none here, so 0), and one line says why.
+void expect_failed_read(const std::filesystem::path& folder, const ToolRun& run, int error) {
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.standard_output, "");
+  EXPECT_EQ(run.standard_error,
+            as_text_file("strategy_batch: standard input: " + error_text(error) + "\n"));
+  expect_files(folder, {0, 0, 0, 0, 0, 0, 0, 0});
+}
+
+TEST(ReadFailure, FolderAsStandardInput) {
+  SKIP_UNLESS_SUPPORTED(testing::kNoUnreadableInput);
+  const TempDir folder;
+  expect_failed_read(folder.path, run_tool(folder.path, testing::UnreadableInput::folder), EISDIR);
+}
+
+TEST(ReadFailure, ClosedStandardInput) {
+  SKIP_UNLESS_SUPPORTED(testing::kNoUnreadableInput);
+  const TempDir folder;
+  expect_failed_read(folder.path, run_tool(folder.path, testing::UnreadableInput::closed), EBADF);
+}
+
+// The stream fails at the second case; the files keep what was read before.
+TEST(ReadFailure, ReportedAfterTheEighthCaseWithTheCountsReadBefore) {
+  const TempDir folder;
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path);
+  std::istringstream in("4 0 0 7");
+  std::ostringstream errors;
+  const int failures = run_cases(in, errors, [] { return EIO; });
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(failures, 1);
+  EXPECT_EQ(errors.str(), "strategy_batch: standard input: " + error_text(EIO) + "\n");
+  for (std::size_t i = 0; i < kCaseTable.size(); ++i) {
+    EXPECT_EQ(read_file(folder.path / file_name(i)), expected_file(i, i == 0 ? 4 : 7))
+        << file_name(i);
+  }
+}
+
+// The end of the input and a malformed number are no read errors, whatever
+// errno holds.
+TEST(ReadFailure, EndOfInputIsNotAskedAboutTwice) {
+  const TempDir folder;
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path);
+  std::istringstream in("2 0 0 x");
+  std::ostringstream errors;
+  static int asked = 0;
+  const int failures = run_cases(in, errors, [] { return ++asked, 0; });
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(errors.str(), "");
+  EXPECT_EQ(asked, 1);
+}
+
+// Line ends of either kind are white space; a 0x1A byte is a character that
+// no number starts with, except where text input takes it as the end of the
+// input (Windows), and then the cases after it keep the last count read.
+struct TextInputCase {
+  const char* name;
+  std::string input;
+  CardCounts counts;
+  CardCounts counts_where_text_is_translated;
+};
+
+void PrintTo(const TextInputCase& row, std::ostream* out) { *out << row.name; }
+
+const TextInputCase kTextInputs[] = {
+    {"carriage_return_and_line_feed",
+     "3 0 0\r\n1 0 0\r\n2 0 0\r\n4 0 0\r\n2 0 0\r\n0 0 0\r\n-1 0 0\r\n12 0 0\r\n", kExampleCounts,
+     kExampleCounts},
+    {"end_of_file_character",
+     std::string("5 0 0 \x1A 0 0 3 0 0 4 0 0 2 0 0 9 0 0 8 0 0 7 0 0"),
+     {5, 0, 0, 0, 0, 0, 0, 0},
+     {5, 5, 5, 5, 5, 5, 5, 5}},
+};
+
+class TextInput : public ::testing::TestWithParam<TextInputCase> {};
+
+TEST_P(TextInput, ToolWritesEveryByteAsExpected) {
+  const TextInputCase& row = GetParam();
+  const TempDir folder;
+  expect_silent_success(run_tool(folder.path, row.input));
+  expect_files(folder.path,
+               testing::kTextModeTranslates ? row.counts_where_text_is_translated : row.counts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, TextInput, ::testing::ValuesIn(kTextInputs),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace strategy_batch

@@ -160,9 +160,9 @@ std::string printf_block(std::int32_t card, const char* check_fold, const char* 
 
 TEST(BuiltBlock, MatchesPrintfForTheWritersTexts) {
   const std::int32_t labels[] = {1, 9, 10, 12345678, 123456789, INT32_MAX, 0, -7, INT32_MIN};
-  const double values[][2] = {{0.9, 0.1},         {0.0818181818181818, 0.918181818181818},
-                              {0x1p-53, 1.0},     {0.000123456789, 0.999876543211},
-                              {0.0, 0x1p-14},     {2.498001805406602e-16, 0.45}};
+  const double values[][2] = {{0.9, 0.1},     {0.0818181818181818, 0.918181818181818},
+                              {0x1p-53, 1.0}, {0.000123456789, 0.999876543211},
+                              {0.0, 0x1p-14}, {2.498001805406602e-16, 0.45}};
   for (const std::int32_t card : labels) {
     for (const auto& pair : values) {
       const ProbabilityTexts texts = writer_texts(pair[0], pair[1]);

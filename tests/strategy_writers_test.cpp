@@ -4,13 +4,35 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <vector>
 
 #include "printf_oracle.hpp"
+
+// The large block buffer is taken with a nothrow array new; while
+// `refuse_large_buffers` is set, this replacement refuses every request of
+// a mebibyte or more, as a process out of memory would.
+namespace {
+bool refuse_large_buffers = false;
+int refused_buffers = 0;
+}  // namespace
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  if (refuse_large_buffers && size >= std::size_t{1024} * 1024) {
+    ++refused_buffers;
+    return nullptr;
+  }
+  try {
+    return ::operator new[](size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
 
 namespace strategy_batch {
 namespace {
@@ -164,6 +186,16 @@ TEST(BothStrategies, LargeFilesMatchPrintfAcrossBufferFlushes) {
     EXPECT_EQ(pure_file(card_count), reference_strategy_file(card_count, false))
         << "N = " << card_count;
   }
+}
+
+TEST(BothStrategies, WithoutMemoryForTheLargeBufferWriteTheSameFiles) {
+  refuse_large_buffers = true;
+  const std::string linear = linear_file(30011);
+  const std::string pure = pure_file(30011);
+  refuse_large_buffers = false;
+  EXPECT_EQ(refused_buffers, 2);
+  EXPECT_EQ(linear, reference_strategy_file(30011, true));
+  EXPECT_EQ(pure, reference_strategy_file(30011, false));
 }
 
 // Checks every byte written to it against the reference file as it arrives,

@@ -31,7 +31,15 @@ ToolRun run_tool(const std::filesystem::path& folder, const std::string& input,
                  const std::vector<std::string>& arguments = {},
                  const std::vector<std::string>& environment = {});
 
+// Standard input that cannot be read: a folder, or no standard input at all.
+enum class UnreadableInput { folder, closed };
+ToolRun run_tool(const std::filesystem::path& folder, UnreadableInput input);
+
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, const std::string& content);
+
+// `text` as the C library writes it to a text file: with a carriage
+// return before each newline where text files are translated.
+std::string as_text_file(const std::string& text);
 
 }  // namespace strategy_batch::testing

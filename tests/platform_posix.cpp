@@ -1,0 +1,97 @@
+#include <fcntl.h>
+#include <locale.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "test_platform.hpp"
+
+extern char** environ;
+
+namespace strategy_batch::testing {
+namespace {
+
+// This process's environment with the overrides in front; getenv takes the
+// first entry of a name, so inherited entries that an override names are
+// left out as well.
+std::vector<std::string> merged_environment(const std::vector<std::string>& overrides) {
+  const auto overridden = [&overrides](const std::string& entry) {
+    const std::string name = entry.substr(0, entry.find('='));
+    for (const std::string& setting : overrides) {
+      if (setting.substr(0, setting.find('=')) == name) {
+        return true;
+      }
+    }
+    return false;
+  };
+  std::vector<std::string> entries(overrides);
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (!overridden(*entry)) {
+      entries.emplace_back(*entry);
+    }
+  }
+  return entries;
+}
+
+std::vector<char*> pointers_to(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) {
+    pointers.push_back(text.data());
+  }
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
+int run_process(const ProcessSpec& spec) {
+  std::vector<std::string> arguments = spec.command;
+  std::vector<std::string> environment = merged_environment(spec.environment);
+  const std::vector<char*> argv = pointers_to(arguments);
+  const std::vector<char*> envp = pointers_to(environment);
+
+  const pid_t child = fork();
+  if (child < 0) {
+    throw std::runtime_error("fork failed");
+  }
+  if (child == 0) {
+    const int out = open(spec.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(spec.error.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) {
+      _exit(127);
+    }
+    if (spec.input) {
+      // A folder opens for reading too; reading it then fails.
+      const int in = open(spec.input->c_str(), O_RDONLY);
+      if (in < 0 || dup2(in, 0) < 0) {
+        _exit(127);
+      }
+    } else {
+      close(0);
+    }
+    if (chdir(spec.folder.c_str()) != 0) {
+      _exit(127);
+    }
+    execvpe(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) {
+    throw std::runtime_error("waitpid failed");
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::filesystem::path built_tool() { return STRATEGY_BATCH_TOOL; }
+
+bool locale_installed(const char* name) {
+  const locale_t probe = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr));
+  if (probe == static_cast<locale_t>(nullptr)) {
+    return false;
+  }
+  freelocale(probe);
+  return true;
+}
+
+}  // namespace strategy_batch::testing

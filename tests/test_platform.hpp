@@ -1,0 +1,59 @@
+// What the tests need of the system that differs between POSIX systems and
+// Windows (platform_posix.cpp, platform_windows.cpp): starting a program with
+// its standard streams taken from and put into files, in a working folder of
+// its own; locales; the error a folder in the way gives.
+#pragma once
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace strategy_batch::testing {
+
+struct ProcessSpec {
+  // The program, then its arguments. A program named without a folder is
+  // searched for on the PATH.
+  std::vector<std::string> command;
+  // "NAME=value" entries that are added to this process's environment or
+  // replace its entries of the same name.
+  std::vector<std::string> environment;
+  std::filesystem::path folder;
+  // A file (or a folder) to read standard input from; absent, the program
+  // starts with its standard input closed.
+  std::optional<std::filesystem::path> input;
+  std::filesystem::path output;
+  std::filesystem::path error;
+};
+
+// Runs the program to its end and returns its exit status (128 plus the
+// signal's number when a signal ended it).
+int run_process(const ProcessSpec& spec);
+
+// The built tool, which the build puts beside the test binaries.
+std::filesystem::path built_tool();
+
+// Whether a locale of this name is installed.
+bool locale_installed(const char* name);
+
+#if defined(_WIN32)
+// The C library translates text files: a newline is written as a carriage
+// return and line feed, and a 0x1A byte ends text input.
+inline constexpr bool kTextModeTranslates = true;
+inline constexpr const char* kCommaDecimalLocale = "German_Germany.1252";
+// Opening a folder for writing is refused as access to it.
+inline constexpr int kFolderInTheWayError = EACCES;
+// Reasons for the tests that have no counterpart here.
+inline constexpr const char* kNoFullDevice = "Windows has no /dev/full";
+inline constexpr const char* kNoUnreadableInput =
+    "a Windows process cannot be given a folder or a closed descriptor as standard input";
+#else
+inline constexpr bool kTextModeTranslates = false;
+inline constexpr const char* kCommaDecimalLocale = "de_DE.UTF-8";
+inline constexpr int kFolderInTheWayError = EISDIR;
+inline constexpr const char* kNoFullDevice = nullptr;
+inline constexpr const char* kNoUnreadableInput = nullptr;
+#endif
+
+}  // namespace strategy_batch::testing

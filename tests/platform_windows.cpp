@@ -56,10 +56,11 @@ std::string environment_block(const std::vector<std::string>& overrides) {
 // A handle the child inherits.
 HANDLE open_inheritable(const std::filesystem::path& path, bool for_writing) {
   SECURITY_ATTRIBUTES attributes{sizeof attributes, nullptr, TRUE};
-  const HANDLE handle =
-      CreateFileA(path.string().c_str(), for_writing ? GENERIC_WRITE : GENERIC_READ,
-                  FILE_SHARE_READ | FILE_SHARE_WRITE, &attributes,
-                  for_writing ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = CreateFileA(
+      path.string().c_str(), for_writing ? GENERIC_WRITE : GENERIC_READ,
+      FILE_SHARE_READ | FILE_SHARE_WRITE, &attributes, for_writing ? CREATE_ALWAYS : OPEN_EXISTING,
+      // Without backup semantics a folder does not open at all.
+      for_writing ? FILE_ATTRIBUTE_NORMAL : FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     throw std::runtime_error("cannot open " + path.string());
   }
@@ -71,7 +72,10 @@ HANDLE open_inheritable(const std::filesystem::path& path, bool for_writing) {
 int run_process(const ProcessSpec& spec) {
   std::string command_line;
   for (const std::string& argument : spec.command) {
-    command_line += (command_line.empty() ? "" : " ") + quoted(argument);
+    if (!command_line.empty()) {
+      command_line += ' ';
+    }
+    command_line += quoted(argument);
   }
   std::string environment = environment_block(spec.environment);
 

@@ -136,6 +136,15 @@ TEST(ProbabilityDifferential, EveryLinearStrategyValue) {
 // number of random values; the default is ten million.
 long random_count() { return whole_number_setting("STRATEGY_BATCH_RANDOM_COUNT", 10000000L); }
 
+// The oracle itself must follow C99: two exponent digits at least. The C
+// library of Windows (msvcrt) writes three unless the tests take MinGW's
+// own stdio.
+TEST(PrintfOracle, SpellsExponentsAsC99) {
+  EXPECT_EQ(printf_g(0x1p-53), "1.11022e-16");
+  EXPECT_EQ(printf_g(1e-5), "1e-05");
+  EXPECT_EQ(printf_g(1e-100), "1e-100");
+}
+
 TEST(TestSettings, CountsAreWholeNumbersOnly) {
   EXPECT_EQ(testing::parse_whole_number("1000000000"), 1000000000L);
   EXPECT_EQ(testing::parse_whole_number("7"), 7L);

@@ -355,13 +355,12 @@ void expect_failed_read(const std::filesystem::path& folder, const ToolRun& run,
 }
 
 TEST(ReadFailure, FolderAsStandardInput) {
-  SKIP_UNLESS_SUPPORTED(testing::kNoUnreadableInput);
   const TempDir folder;
-  expect_failed_read(folder.path, run_tool(folder.path, testing::UnreadableInput::folder), EISDIR);
+  expect_failed_read(folder.path, run_tool(folder.path, testing::UnreadableInput::folder),
+                     testing::kFolderAsInputError);
 }
 
 TEST(ReadFailure, ClosedStandardInput) {
-  SKIP_UNLESS_SUPPORTED(testing::kNoUnreadableInput);
   const TempDir folder;
   expect_failed_read(folder.path, run_tool(folder.path, testing::UnreadableInput::closed), EBADF);
 }
@@ -378,7 +377,7 @@ TEST(ReadFailure, ReportedAfterTheEighthCaseWithTheCountsReadBefore) {
   EXPECT_EQ(failures, 1);
   EXPECT_EQ(errors.str(), "strategy_batch: standard input: " + error_text(EIO) + "\n");
   for (std::size_t i = 0; i < kCaseTable.size(); ++i) {
-    EXPECT_EQ(read_file(folder.path / file_name(i)), expected_file(i, i == 0 ? 4 : 7))
+    EXPECT_EQ(read_file(folder.path / file_name(i)), as_text_file(expected_file(i, i == 0 ? 4 : 7)))
         << file_name(i);
   }
 }

@@ -44,16 +44,16 @@ inline constexpr bool kTextModeTranslates = true;
 inline constexpr const char* kCommaDecimalLocale = "German_Germany.1252";
 // Opening a folder for writing is refused as access to it.
 inline constexpr int kFolderInTheWayError = EACCES;
-// Reasons for the tests that have no counterpart here.
+// The reason for the tests that have no counterpart here.
 inline constexpr const char* kNoFullDevice = "Windows has no /dev/full";
-inline constexpr const char* kNoUnreadableInput =
-    "a Windows process cannot be given a folder or a closed descriptor as standard input";
+// Reading a folder's handle is refused as an invalid request.
+inline constexpr int kFolderAsInputError = EINVAL;
 #else
 inline constexpr bool kTextModeTranslates = false;
 inline constexpr const char* kCommaDecimalLocale = "de_DE.UTF-8";
 inline constexpr int kFolderInTheWayError = EISDIR;
 inline constexpr const char* kNoFullDevice = nullptr;
-inline constexpr const char* kNoUnreadableInput = nullptr;
+inline constexpr int kFolderAsInputError = EISDIR;
 #endif
 
 }  // namespace strategy_batch::testing

@@ -8,8 +8,10 @@
 #   - large linear file: CPU time per card at N = 10^7 in case 1 against the
 #     plain iostream batch (baseline_strategy_batch) at N = 2 * 10^6;
 #   - linear and pure batches against the iostream batch, all cases;
-#   - one real file of 3 * 10^6 cards: wall time against dd bs=128K copying
-#     the same bytes, both writing a file that did not exist before;
+#   - linear against pure per card at N = 10^5, 10^6 and 10^7;
+#   - one real file of 10^6 and of 3 * 10^6 cards: wall time against dd
+#     bs=128K copying the same bytes, both writing a file that did not exist
+#     before;
 #   - peak resident memory for N = 10, 3 * 10^7 and 10^8 in every case.
 # Every file of the large runs but the real one is a symlink to /dev/null.
 # Usage: bench/compare.sh [build folder]   (default: build/bench)
@@ -81,6 +83,7 @@ paired() {
 
 fmt() { awk -v v="$1" -v d="$2" 'BEGIN {printf "%.*f", d, v}'; }
 seconds() { awk -v ms="$1" 'BEGIN {printf "%.3f", ms / 1000}'; }
+grouped() { sed ':a;s/\B[0-9]\{3\}\>/,&/;ta' <<<"$1"; }
 inverse() { awk -v r="$1" -v k="${2:-1}" 'BEGIN {printf "%.1f", (r > 0) ? k / r : 0}'; }
 
 echo "| measurement (medians of paired runs) | strategy_batch | reference | ratio |"
@@ -107,6 +110,30 @@ a_card="$(awk -v t="$a" 'BEGIN {print t * 1e6 / 10000000}')"
 b_card="$(awk -v t="$b" 'BEGIN {print t * 1e6 / 2000000}')"
 echo "| CPU ns per card, linear, N = 10^7 in case 1 (reference: iostream, N = 2 * 10^6) | $(fmt "$a_card" 1) | $(fmt "$b_card" 1) | $(inverse "$r" 5) x faster |"
 
+# Linear against pure per card at the same N: the pure strategy writes the
+# same lines without the numbers, so it is the cost of the text alone. Each
+# side takes off the CPU time of a batch of one card per case, run beside
+# it, which is the cost of starting the process and opening the files.
+cases_input 1 >tiny.in
+for count in 100000 1000000 10000000; do
+  cases_input "$count" 1 2 3 4 6 7 8 >linear_cards.in
+  cases_input "$count" 5 >pure_cards.in
+  measure_a() {
+    local tiny linear
+    tiny="$(cpu_ms "$tool" tiny.in)"
+    linear="$(cpu_ms "$tool" linear_cards.in)"
+    awk -v t="$tiny" -v l="$linear" -v n="$count" 'BEGIN {print (l - t) * 1e6 / (7 * n)}'
+  }
+  measure_b() {
+    local tiny pure
+    tiny="$(cpu_ms "$tool" tiny.in)"
+    pure="$(cpu_ms "$tool" pure_cards.in)"
+    awk -v t="$tiny" -v p="$pure" -v n="$count" 'BEGIN {print (p - t) * 1e6 / n}'
+  }
+  read -r a b r <<<"$(paired $((pairs * 2)))"
+  echo "| CPU ns per card, linear in 7 cases of N = $count (reference: pure, the same N) | $(fmt "$a" 1) | $(fmt "$b" 1) | $(fmt "$r" 2) x its cost |"
+done
+
 cases_input 2000000 1 2 3 4 6 7 8 >linear.in
 measure_a() { cpu_ms "$tool" linear.in; }
 measure_b() { cpu_ms "$iostream" linear.in; }
@@ -123,8 +150,6 @@ echo "| CPU s, pure, 5,000,000 cards (reference: iostream) | $(seconds "$a") | $
 # exist before; removing the last run's file and flushing dirty pages
 # happen outside the timed part, for the tool and for dd alike.
 rm -f poker.0?.out
-cases_input 3000000 1 >file.in
-mkdir source && (cd source && "$tool" <../file.in)
 write_file() { mkdir run && cd run && "$tool" <../file.in && cd ..; }
 copy_file() { dd if=source/poker.01.out of=copy.out bs=128K status=none; }
 measure_a() {
@@ -135,10 +160,14 @@ measure_b() {
   rm -f copy.out && sync
   wall_ms copy_file
 }
-read -r a b r <<<"$(paired "$pairs")"
-size="$(stat -c %s source/poker.01.out)"
-echo "| wall s, one real file of 3,000,000 cards, $((size / 1000000)) MB (reference: dd bs=128K copy) | $(seconds "$a") | $(seconds "$b") | $(fmt "$r" 2) x the copy |"
-rm -rf run source copy.out
+for count in 1000000 3000000; do
+  cases_input "$count" 1 >file.in
+  mkdir source && (cd source && "$tool" <../file.in)
+  read -r a b r <<<"$(paired "$pairs")"
+  size="$(stat -c %s source/poker.01.out)"
+  echo "| wall s, one real file of $(grouped "$count") cards, $((size / 1000000)) MB (reference: dd bs=128K copy) | $(seconds "$a") | $(seconds "$b") | $(fmt "$r" 2) x the copy |"
+  rm -rf run source copy.out
+done
 
 to_dev_null
 for count in 10 30000000 100000000; do

@@ -1,51 +1,101 @@
-// The spelled text of a probability that moves by small steps in one
-// direction, kept from value to value while the value still rounds to the
-// same six digits, so that most values need no spelling at all.
+// The spelled text of a probability that moves by small steps, kept from
+// value to value while the value still rounds to the same six digits, and
+// changed in its last character when it moves to the neighbouring digits.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "probability_format.hpp"
 #include "text_chunk.hpp"
+#include "wide_integer.hpp"
 
 namespace strategy_batch {
 
-// Which way the values of a sequence move. A bound at 0 or 1 lies the same
-// way as the values it bounds, so bounded values keep to it.
-enum class Motion { falling, rising };
-
-// How long the current text holds: while the value stays on the near side
-// of `limit`, the last double, in the direction of motion, that is spelled
-// the same way. When `limit` is the exact bound of `digits`, the next text
-// is usually that of the neighbouring digits, which needs no rounding.
+// A probability's text, followed by the newline that ends its lines, with
+// the six digits it spells and their decade. While the value stays in that
+// decade and in [2^-12, 1), rounding it takes one 64-bit product
+// (round_in_decade); anything else is spelled out of line (spelling_of).
 struct KeptSpelling {
-  double step;  // the size of a move, which decides whether keeping pays
-  double limit;
-  SixDigits digits;
-  std::uint64_t digit_text;  // six_digit_text(digits.digits)
-  bool bounded;
+  TextChunk text;
+  // 10^(5 - x) for the decade [10^x, 10^(x+1)) of the digits, or 0 when the
+  // text is not one of six rounded digits in [2^-12, 1) (0, 1, a tiny
+  // residue), which sends every next value out of line.
+  std::uint64_t decade_scale = 0;
+  int exponent = 0;
+  // The six digits, or kNoDigits, which no value rounds to, for a text
+  // spelled otherwise.
+  std::uint32_t digits = kNoDigits;
+  std::uint64_t digit_text = 0;  // six_digit_text(digits)
+
+  static constexpr std::uint32_t kNoDigits = 0xFFFFFFFF;
 };
 
-// Spells `value`, which has just passed `kept.limit`, into `text` with a
-// newline after it, and moves `kept` on. The text is written in place,
-// word by word, so a block builder reads it back without a stall.
-template <Motion kMotion>
-void respell(KeptSpelling& kept, TextChunk& text, double value);
+// The spelling of any value, to be kept for the next ones. Returned by
+// value, so that a writer's spellings never leave its registers.
+KeptSpelling spelling_of(double value);
 
-// The first value of a sequence whose values move by `step` at most.
-template <Motion kMotion>
-KeptSpelling start_spelling(TextChunk& text, double value, double step) {
-  KeptSpelling kept{step, value, {}, 0, false};
-  respell<kMotion>(kept, text, value);
-  return kept;
+// The six digits of `value` rounded at the kept decade, exactly: in
+// [100000, 999999], or 1000000 when they carry into the next decade, or 0
+// when the value lies outside that decade or outside [2^-12, 1).
+//
+// Such a value is m * 2^(e - 1075) with a 53-bit significand m and a biased
+// exponent e in [1011, 1022], so value * 2^64 = m << (e - 1011) is an
+// integer below 2^64. Times 10^(5 - x) its high word is the integer part of
+// value * 10^(5 - x), six digits exactly when the value is in the decade of
+// exponent x, and its low word the fraction, which decides the rounding to
+// nearest with ties to even, as the C library rounds.
+inline std::uint32_t round_in_decade(const KeptSpelling& kept, double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto shift = static_cast<unsigned>(bits >> 52) - 1011U;
+  if (shift > 11U) {
+    return 0;
+  }
+  const std::uint64_t fixed = ((bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52))
+                              << shift;
+  const Wide scaled = multiply(fixed, kept.decade_scale);
+  if (scaled.high - 100000U >= 900000U) {
+    return 0;
+  }
+  // Up when above one half, or exactly one half and the digits are odd.
+  const std::uint64_t half = scaled.low >> 63;
+  const auto rest = static_cast<std::uint64_t>((scaled.low << 1) != 0);
+  return static_cast<std::uint32_t>(scaled.high + (half & (rest | (scaled.high & 1))));
 }
 
-// Each next value: `text` stays as it is while `value` is within the limit.
-template <Motion kMotion>
-inline void spell_kept(KeptSpelling& kept, TextChunk& text, double value) {
-  if (kMotion == Motion::rising ? value > kept.limit : value < kept.limit) {
-    respell<kMotion>(kept, text, value);
+// The sixth digit of a digit text, and one unit of it.
+inline constexpr unsigned kLastDigitShift = 40;
+inline constexpr std::uint64_t kLastDigitUnit = std::uint64_t{1} << kLastDigitShift;
+
+// Takes on the text of `digits`, which lie in the kept decade and differ
+// from the kept ones; nine times in ten a neighbour differs only in its
+// sixth character.
+inline void take_digits(KeptSpelling& kept, std::uint32_t digits) {
+  const auto last = static_cast<char>(kept.digit_text >> kLastDigitShift);
+  if (digits == kept.digits + 1 && last != '9') {
+    kept.digit_text += kLastDigitUnit;
+  } else if (digits == kept.digits - 1 && last != '0') {
+    kept.digit_text -= kLastDigitUnit;
+  } else {
+    kept.digit_text = six_digit_text(digits);
   }
+  kept.digits = digits;
+  kept.text = six_digit_chunk_from_text(kept.digit_text, kept.exponent, '\n');
+}
+
+// Each next value: the text stays as it is while the value rounds to the
+// same digits.
+inline void spell_kept(KeptSpelling& kept, double value) {
+  const std::uint32_t digits = round_in_decade(kept, value);
+  if (digits == kept.digits) {
+    return;
+  }
+  // 0 is outside the decade; 1000000 has carried into the next one.
+  if (digits - 1U < 999999U) {
+    take_digits(kept, digits);
+    return;
+  }
+  kept = spelling_of(value);
 }
 
 }  // namespace strategy_batch

@@ -24,15 +24,6 @@ TextChunk general_chunk(double value) {
 constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
                                           100000, 1000000, 10000000, 100000000, 1000000000};
 
-// "00" to "99", two characters per entry, as 16-bit words of text.
-constexpr std::array<std::uint16_t, 100> kDigitPairs = [] {
-  std::array<std::uint16_t, 100> pairs{};
-  for (unsigned i = 0; i < 100; ++i) {
-    pairs[i] = static_cast<std::uint16_t>((('0' + i % 10) << 8) | ('0' + i / 10));
-  }
-  return pairs;
-}();
-
 // Decimal exponent of `value`, floor(log10(value)), for value in [1e-4, 1].
 // The comparisons are exact: each of the doubles 0.1, 0.01 and 0.001 lies a
 // little above the power of ten it stands for, so a double is at least the
@@ -80,14 +71,6 @@ SixDigits round_to_six_digits(double value) {
     ++exponent;
   }
   return {static_cast<std::uint32_t>(digits), exponent};
-}
-
-// The three pairs are looked up independently of each other, which keeps
-// the dependency chain short.
-std::uint64_t six_digit_text(std::uint32_t digits) {
-  return std::uint64_t{kDigitPairs[digits / 10000]} |
-         (std::uint64_t{kDigitPairs[digits / 100 % 100]} << 16) |
-         (std::uint64_t{kDigitPairs[digits % 100]} << 32);
 }
 
 TextChunk probability_chunk(double value) {

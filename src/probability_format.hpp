@@ -2,6 +2,7 @@
 // trailing zeros removed, a full stop as the decimal separator.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -36,31 +37,52 @@ struct SixDigits {
 // C library decides it. Precondition: in_six_digit_range(value).
 SixDigits round_to_six_digits(double value);
 
+// "00" to "99", two characters per entry, as 16-bit words of text.
+inline constexpr std::array<std::uint16_t, 100> kDigitPairs = [] {
+  std::array<std::uint16_t, 100> pairs{};
+  for (unsigned i = 0; i < 100; ++i) {
+    pairs[i] = static_cast<std::uint16_t>((('0' + i % 10) << 8) | ('0' + i / 10));
+  }
+  return pairs;
+}();
+
 // The six digits as text in a word, the first digit in the lowest byte and
 // the top two bytes zero. One unit more or less changes only the sixth
-// byte, unless it carries.
-std::uint64_t six_digit_text(std::uint32_t digits);
+// byte, unless it carries. The three pairs are looked up independently of
+// each other, which keeps the dependency chain short.
+inline std::uint64_t six_digit_text(std::uint32_t digits) {
+  return std::uint64_t{kDigitPairs[digits / 10000]} |
+         (std::uint64_t{kDigitPairs[digits / 100 % 100]} << 16) |
+         (std::uint64_t{kDigitPairs[digits % 100]} << 32);
+}
 
 // The %g text of a rounded value, "0.0818182", "0.45" or "1", from its
-// digits' text and its exponent. Inline, so that a writer keeps the text
+// digits' text and its exponent, followed by `end` unless that is '\0' (a
+// writer's lines take the newline). Inline, so that a writer keeps the text
 // in registers.
-inline TextChunk six_digit_chunk_from_text(std::uint64_t digit_text, int exponent) {
+inline TextChunk six_digit_chunk_from_text(std::uint64_t digit_text, int exponent,
+                                           char end = '\0') {
+  const auto end_byte = static_cast<std::uint64_t>(static_cast<unsigned char>(end));
+  const std::size_t end_length = end_byte != 0 ? 1 : 0;
   if (exponent == 0) {
     // Only 1 itself has exponent 0.
-    return {'1', 0, 1};
+    return {'1' | (end_byte << 8), 0, 1 + end_length};
   }
   // As digit values the trailing zero digits and the two empty bytes above
   // them are zero bytes, and the first digit never is.
   const std::uint64_t digit_values = digit_text - 0x0000303030303030ULL;
-  const auto digit_count = static_cast<std::size_t>(8 - std::countl_zero(digit_values) / 8);
+  const auto digit_count = static_cast<unsigned>(8 - std::countl_zero(digit_values) / 8);
   // "0." and -exponent - 1 zeros: 2 to 5 characters.
   const auto prefix_length = static_cast<unsigned>(1 - exponent);
   const std::uint64_t prefix = 0x3030302E30ULL & ((std::uint64_t{1} << (8 * prefix_length)) - 1);
-  // The digits without the trailing zeros follow the prefix, spilling into
-  // the high word from the ninth character on (a shift of 16 to 40 bits).
-  const std::uint64_t kept = digit_text & ((std::uint64_t{1} << (8 * digit_count)) - 1);
+  // The digits without the trailing zeros, then the end character, follow
+  // the prefix, spilling into the high word from the ninth character on (a
+  // shift of 16 to 40 bits).
+  const std::uint64_t kept = (digit_text & ((std::uint64_t{1} << (8 * digit_count)) - 1)) |
+                             (end_byte << (8 * digit_count));
   const unsigned digit_shift = 8 * prefix_length;
-  return {prefix | (kept << digit_shift), kept >> (64 - digit_shift), prefix_length + digit_count};
+  return {prefix | (kept << digit_shift), kept >> (64 - digit_shift),
+          prefix_length + digit_count + end_length};
 }
 
 // The same text written at `out`, which needs kMaxProbabilityLength bytes

@@ -53,18 +53,11 @@ bool make_room(BlockBuffer& buffer) {
   return true;
 }
 
-void append_block(BlockBuffer& buffer, const TextChunk& label, const ProbabilityTexts* texts,
-                  bool last) {
-  char* const begin = buffer.bytes;
-  buffer.size =
-      static_cast<std::size_t>(append_card_block(begin + buffer.size, label, texts, last) - begin);
-}
-
 // The card walk both strategies share: the blocks for cards 1 to N-1, then
-// the file's last block for label N. `next_texts` is called once per block,
-// in that order, and gives the block's probabilities or nullptr for none.
-template <typename NextTexts>
-void write_blocks(std::ostream& out, std::int32_t card_count, NextTexts next_texts) {
+// the file's last block for label N. `append_block(at, label, last)` builds
+// each block at `at`, in that order, and returns the end of its text.
+template <typename AppendBlock>
+void write_blocks(std::ostream& out, std::int32_t card_count, AppendBlock append_block) {
   // Both left uninitialized: only the written prefix is ever read.
   std::array<char, kSmallCapacity + kBlockRoom> small;
   std::unique_ptr<char[]> large;
@@ -78,55 +71,56 @@ void write_blocks(std::ostream& out, std::int32_t card_count, NextTexts next_tex
       buffer.capacity = kLargeCapacity;
     }
   }
+  char* const begin = buffer.bytes;
   if (card_count >= 2) {
     TextChunk label = label_chunk(1);
     for (std::int32_t card = 1; card < card_count; ++card) {
       if (!make_room(buffer)) {
         return;
       }
-      append_block(buffer, label, next_texts(), false);
+      buffer.size =
+          static_cast<std::size_t>(append_block(begin + buffer.size, label, false) - begin);
       increment_label(label);
     }
   }
   if (!make_room(buffer)) {
     return;
   }
-  append_block(buffer, label_chunk(card_count), next_texts(), true);
+  buffer.size = static_cast<std::size_t>(
+      append_block(begin + buffer.size, label_chunk(card_count), true) - begin);
   flush_blocks(buffer);
 }
 
 }  // namespace
 
 void write_linear_strategy(std::ostream& out, std::int32_t card_count) {
-  double check_fold_prob = 0.9;
-  double bet_call_prob = 0.1;
   // Below two cards there is no step to take: the one block carries the
   // start values, and nothing divides by N - 1.
   const double step = card_count >= 2 ? 0.9 / static_cast<double>(card_count - 1) : 0.0;
-  ProbabilityTexts texts;
-  KeptSpelling check_fold =
-      start_spelling<Motion::falling>(texts.check_fold, check_fold_prob, step);
-  KeptSpelling bet_call = start_spelling<Motion::rising>(texts.bet_call, bet_call_prob, step);
-  write_blocks(out, card_count, [&] {
-    // check_fold_prob only falls and bet_call_prob only rises, and so do
-    // their bounds at 0 and 1: each text holds until its value passes
-    // the one limit on its side.
-    spell_kept<Motion::falling>(check_fold, texts.check_fold, check_fold_prob);
-    spell_kept<Motion::rising>(bet_call, texts.bet_call, bet_call_prob);
-    check_fold_prob -= step;
-    bet_call_prob += step;
-    if (check_fold_prob < 0) {
-      check_fold_prob = 0;
-    }
-    if (bet_call_prob > 1.0) {
-      bet_call_prob = 1.0;
-    }
-    return &texts;
-  });
+  // The state lives in the block builder itself, so that it stays in
+  // registers from card to card.
+  write_blocks(out, card_count,
+               [step, check_fold_prob = 0.9, bet_call_prob = 0.1, check_fold = spelling_of(0.9),
+                bet_call = spelling_of(0.1)](char* at, const TextChunk& label, bool last) mutable {
+                 spell_kept(check_fold, check_fold_prob);
+                 spell_kept(bet_call, bet_call_prob);
+                 const ProbabilityTexts texts{check_fold.text, bet_call.text};
+                 check_fold_prob -= step;
+                 bet_call_prob += step;
+                 if (check_fold_prob < 0) {
+                   check_fold_prob = 0;
+                 }
+                 if (bet_call_prob > 1.0) {
+                   bet_call_prob = 1.0;
+                 }
+                 return append_card_block(at, label, &texts, last);
+               });
 }
 
 void write_pure_strategy(std::ostream& out, std::int32_t card_count) {
-  write_blocks(out, card_count, [] { return static_cast<const ProbabilityTexts*>(nullptr); });
+  write_blocks(out, card_count, [](char* at, const TextChunk& label, bool last) {
+    return append_card_block(at, label, nullptr, last);
+  });
 }
 
 }  // namespace strategy_batch

@@ -23,6 +23,9 @@ std::string text_of(const TextChunk& chunk) {
   return {bytes, chunk.length};
 }
 
+// Which way the values of a sequence move.
+enum class Motion { falling, rising };
+
 struct SequenceCase {
   const char* name;
   Motion motion;
@@ -66,9 +69,7 @@ class KeptSpellingSequence : public ::testing::TestWithParam<SequenceCase> {};
 TEST_P(KeptSpellingSequence, EveryTextIsThatOfItsValue) {
   const SequenceCase& row = GetParam();
   double value = row.start;
-  TextChunk text;
-  KeptSpelling kept = row.motion == kFalling ? start_spelling<kFalling>(text, value, row.step)
-                                             : start_spelling<kRising>(text, value, row.step);
+  KeptSpelling kept = spelling_of(value);
   int mismatches = 0;
   for (int i = 0; i < row.count && mismatches < 10; ++i) {
     if (i > 0) {
@@ -76,18 +77,18 @@ TEST_P(KeptSpellingSequence, EveryTextIsThatOfItsValue) {
       if (row.motion == kFalling) {
         value -= row.step;
         value = value < 0 ? 0.0 : value;
-        spell_kept<kFalling>(kept, text, value);
+        spell_kept(kept, value);
       } else {
         value += row.step;
         value = value > 1.0 ? 1.0 : value;
-        spell_kept<kRising>(kept, text, value);
+        spell_kept(kept, value);
       }
     }
     const std::string expected = printf_g(value) + "\n";
-    if (text_of(text) != expected) {
+    if (text_of(kept.text) != expected) {
       ++mismatches;
-      ADD_FAILURE() << "value " << i << ", " << printf_hex(value) << ": kept \"" << text_of(text)
-                    << "\", %g gives \"" << printf_g(value) << "\"";
+      ADD_FAILURE() << "value " << i << ", " << printf_hex(value) << ": kept \""
+                    << text_of(kept.text) << "\", %g gives \"" << printf_g(value) << "\"";
     }
   }
 }
@@ -95,22 +96,26 @@ TEST_P(KeptSpellingSequence, EveryTextIsThatOfItsValue) {
 INSTANTIATE_TEST_SUITE_P(Sequences, KeptSpellingSequence, ::testing::ValuesIn(kSequences),
                          [](const auto& test) { return std::string(test.param.name); });
 
-TEST(KeptSpellingJumps, MovesLargerThanTheStepAreSpelledAfresh) {
-  // A value that moves past the neighbouring digits, or to a bound far
-  // away, still gets its own text.
-  TextChunk text;
-  KeptSpelling falling = start_spelling<kFalling>(text, 0.5, 1e-9);
-  spell_kept<kFalling>(falling, text, 0.4);
-  EXPECT_EQ(text_of(text), "0.4\n");
-  spell_kept<kFalling>(falling, text, 0.0);
-  EXPECT_EQ(text_of(text), "0\n");
-  KeptSpelling rising = start_spelling<kRising>(text, 0.25, 1e-9);
-  spell_kept<kRising>(rising, text, 0.2500004);
-  EXPECT_EQ(text_of(text), "0.25\n");
-  spell_kept<kRising>(rising, text, 0.2500006);
-  EXPECT_EQ(text_of(text), "0.250001\n");
-  spell_kept<kRising>(rising, text, 1.0);
-  EXPECT_EQ(text_of(text), "1\n");
+// Values in any order, each followed by the next: a jump past the
+// neighbouring digits, a change of decade either way, a carry into the next
+// decade, and the way back into six-digit rounding from a text spelled
+// otherwise (0, 1, a tiny residue), where no digits are kept.
+TEST(KeptSpellingJumps, EveryNextValueGetsItsOwnText) {
+  const double sequences[][8] = {
+      {0.5, 0.4, 0.0, 0.3, 0.3, 1.0, 0.5, 0.25},
+      {0.25, 0.2500004, 0.2500006, 0.2500014, 0.2500015, 1.0, 1.0, 0.999999},
+      {0.123459, 0.12346, 0.123461, 0.12346, 0.123459, 0.12345, 0.123449, 0.0123449},
+      {0.0999996, 0.09999997, 0.1, 0.0999994, 0.00999999, 0.001, 0.000999, 0.0001},
+      {1e-5, 2e-5, 0x1p-53, 0.0003, 0x1p-12, 0x1.fffffffffffffp-13, 0.00024, 0x1p-12},
+      {0.9999995, 0.9999994, 0.9999996, 0x1.fffffffffffffp-1, 0.5, 0x1p-54, 0.0, 0.9},
+  };
+  for (const auto& values : sequences) {
+    KeptSpelling kept = spelling_of(values[0]);
+    for (const double value : values) {
+      spell_kept(kept, value);
+      EXPECT_EQ(text_of(kept.text), printf_g(value) + "\n") << printf_hex(value);
+    }
+  }
 }
 
 TEST(KeptSpellingSequenceEnds, ReachTheirBounds) {

@@ -1,15 +1,20 @@
 // The bounds of a spelling are checked against snprintf("%g"): the bound
 // itself spells the same six digits and the next double beyond it does not.
+// At both bounds of every spelling, the formatter and the writers' kept
+// texts must spell as snprintf does, which proves them for every double in
+// between.
 #include "probability_bounds.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <random>
 #include <string>
 
+#include "kept_spelling.hpp"
 #include "printf_oracle.hpp"
 #include "test_settings.hpp"
 
@@ -132,9 +137,12 @@ std::string six_digit_spelling(std::uint32_t digits, int exponent) {
   return text;
 }
 
-// Empty when both bounds of the spelling are exact, else what is wrong: each
-// bound spells `text` as snprintf and the formatter write it, and the double
-// beyond each bound spells otherwise.
+// Empty when both bounds of the spelling are exact and both spellings of
+// the tool agree there, else what is wrong. Each bound spells `text` as
+// snprintf writes it, and the double beyond each bound spells otherwise.
+// The formatter spells both bounds so, and so do the writers' kept texts,
+// coming from the double below the lowest bound and going on to the double
+// above the highest, as a rising probability does.
 std::string spelling_errors(SixDigits rounded, const std::string& text) {
   const double lowest = lowest_double_rounding_to(rounded);
   const double highest = highest_double_rounding_to(rounded);
@@ -154,6 +162,18 @@ std::string spelling_errors(SixDigits rounded, const std::string& text) {
          down(lowest));
   expect(printf_g(up(highest)) != text, "above the highest bound still spells the same",
          up(highest));
+  const auto expect_kept = [&](double from, std::initializer_list<double> values) {
+    KeptSpelling kept = spelling_of(from);
+    for (const double value : values) {
+      spell_kept(kept, value);
+      if (chunk_text(kept.text) != printf_g(value) + "\n") {
+        errors += "\"" + text + "\": kept text \"" + chunk_text(kept.text) + "\" at " +
+                  printf_hex(value) + " (snprintf \"" + printf_g(value) + "\")\n";
+      }
+    }
+  };
+  expect_kept(down(lowest), {lowest, highest, up(highest)});
+  expect_kept(up(highest), {highest, lowest, down(lowest)});
   return errors;
 }
 

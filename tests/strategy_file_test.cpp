@@ -138,12 +138,14 @@ std::string built_block(std::int32_t card, const ProbabilityTexts* texts, bool l
   return std::string(static_cast<const char*>(begin), end);
 }
 
-// The texts a writer holds for a card, from its first spelling of each value.
+// The texts a writer holds for a card: kept from a neighbouring value, or
+// spelled afresh.
 ProbabilityTexts writer_texts(double check_fold_prob, double bet_call_prob) {
-  ProbabilityTexts texts;
-  start_spelling<Motion::falling>(texts.check_fold, check_fold_prob, 1e-7);
-  start_spelling<Motion::rising>(texts.bet_call, bet_call_prob, 1e-7);
-  return texts;
+  KeptSpelling check_fold = spelling_of(check_fold_prob + 1e-6);
+  KeptSpelling bet_call = spelling_of(bet_call_prob);
+  spell_kept(check_fold, check_fold_prob);
+  spell_kept(bet_call, bet_call_prob);
+  return {check_fold.text, bet_call.text};
 }
 
 std::string printf_block(std::int32_t card, const char* check_fold, const char* bet_call,

@@ -115,23 +115,23 @@ echo "| CPU ns per card, linear, N = 10^7 in case 1 (reference: iostream, N = 2 
 # side takes off the CPU time of a batch of one card per case, run beside
 # it, which is the cost of starting the process and opening the files.
 cases_input 1 >tiny.in
-for count in 100000 1000000 10000000; do
-  cases_input "$count" 1 2 3 4 6 7 8 >linear_cards.in
-  cases_input "$count" 5 >pure_cards.in
+for cards in 100000 1000000 10000000; do
+  cases_input "$cards" 1 2 3 4 6 7 8 >linear_cards.in
+  cases_input "$cards" 5 >pure_cards.in
   measure_a() {
     local tiny linear
     tiny="$(cpu_ms "$tool" tiny.in)"
     linear="$(cpu_ms "$tool" linear_cards.in)"
-    awk -v t="$tiny" -v l="$linear" -v n="$count" 'BEGIN {print (l - t) * 1e6 / (7 * n)}'
+    awk -v t="$tiny" -v l="$linear" -v n="$cards" 'BEGIN {print (l - t) * 1e6 / (7 * n)}'
   }
   measure_b() {
     local tiny pure
     tiny="$(cpu_ms "$tool" tiny.in)"
     pure="$(cpu_ms "$tool" pure_cards.in)"
-    awk -v t="$tiny" -v p="$pure" -v n="$count" 'BEGIN {print (p - t) * 1e6 / n}'
+    awk -v t="$tiny" -v p="$pure" -v n="$cards" 'BEGIN {print (p - t) * 1e6 / n}'
   }
   read -r a b r <<<"$(paired $((pairs * 2)))"
-  echo "| CPU ns per card, linear in 7 cases of N = $count (reference: pure, the same N) | $(fmt "$a" 1) | $(fmt "$b" 1) | $(fmt "$r" 2) x its cost |"
+  echo "| CPU ns per card, linear in 7 cases of N = $(grouped "$cards") (reference: pure, the same N) | $(fmt "$a" 1) | $(fmt "$b" 1) | $(fmt "$r" 2) x its cost |"
 done
 
 cases_input 2000000 1 2 3 4 6 7 8 >linear.in
@@ -160,12 +160,12 @@ measure_b() {
   rm -f copy.out && sync
   wall_ms copy_file
 }
-for count in 1000000 3000000; do
-  cases_input "$count" 1 >file.in
+for cards in 1000000 3000000; do
+  cases_input "$cards" 1 >file.in
   mkdir source && (cd source && "$tool" <../file.in)
   read -r a b r <<<"$(paired "$pairs")"
   size="$(stat -c %s source/poker.01.out)"
-  echo "| wall s, one real file of $(grouped "$count") cards, $((size / 1000000)) MB (reference: dd bs=128K copy) | $(seconds "$a") | $(seconds "$b") | $(fmt "$r" 2) x the copy |"
+  echo "| wall s, one real file of $(grouped "$cards") cards, $((size / 1000000)) MB (reference: dd bs=128K copy) | $(seconds "$a") | $(seconds "$b") | $(fmt "$r" 2) x the copy |"
   rm -rf run source copy.out
 done
 

@@ -1,12 +1,15 @@
-// Cost of spelling one probability: the exact fast formatter against
-// std::to_chars and snprintf, over the values the linear strategy prints.
+// Cost of spelling one probability: the writers' kept texts and the exact
+// fast formatter against std::to_chars and snprintf, over the values the
+// linear strategy prints.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
+#include "kept_spelling.hpp"
 #include "probability_format.hpp"
 
 namespace {
@@ -44,6 +47,21 @@ void run_format(benchmark::State& state, Format format) {
   state.SetItemsProcessed(static_cast<std::int64_t>(values.size()) * state.iterations());
 }
 
+// Each value after the one before it, as the writers spell them: the two
+// probabilities of a card alternate in the list.
+void format_kept(benchmark::State& state) {
+  const std::vector<double>& values = linear_values();
+  for (auto _ : state) {
+    strategy_batch::KeptSpelling kept[2] = {strategy_batch::spelling_of(values[0]),
+                                            strategy_batch::spelling_of(values[1])};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      strategy_batch::spell_kept(kept[i & 1], values[i]);
+      benchmark::DoNotOptimize(kept[i & 1].text);
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(values.size()) * state.iterations());
+}
+
 void format_fast(benchmark::State& state) {
   run_format(state, [](char* text, double value) {
     return strategy_batch::format_probability(text, value);
@@ -60,6 +78,7 @@ void format_snprintf(benchmark::State& state) {
   run_format(state, [](char* text, double value) { return std::snprintf(text, 32, "%g", value); });
 }
 
+BENCHMARK(format_kept)->Name("format/kept_text")->Unit(benchmark::kMillisecond);
 BENCHMARK(format_fast)->Name("format/fast_path")->Unit(benchmark::kMillisecond);
 BENCHMARK(format_to_chars)->Name("format/to_chars")->Unit(benchmark::kMillisecond);
 BENCHMARK(format_snprintf)->Name("format/snprintf")->Unit(benchmark::kMillisecond);

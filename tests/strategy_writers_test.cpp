@@ -264,17 +264,25 @@ class ReferenceCheckingBuffer : public std::streambuf {
   std::string failure_;
 };
 
-// At ten million cards a probability in [0.1, 1) keeps its six digits for
-// about eleven cards, so most lines reuse the text spelled before; the file
-// crosses every decade from 0.9 down to the residue and clamps at both ends.
-TEST(LinearStrategy, TenMillionCardsMatchPrintfWhileTextsAreKept) {
-  constexpr std::int32_t kCardCount = 10000019;
-  ReferenceStrategy reference(kCardCount, true);
+// Whole files checked as they stream, at card counts where the digits of a
+// probability in [0.1, 1) change by about nine units a card (10^5 + 3), by
+// one unit nearly every card (10^6 + 3) and once in about eleven cards
+// (10^7 + 19). Each file crosses every decade from 0.9 down to the residue
+// and clamps at both ends.
+class LinearStrategyStreamed : public ::testing::TestWithParam<std::int32_t> {};
+
+TEST_P(LinearStrategyStreamed, MatchesPrintfCardByCard) {
+  ReferenceStrategy reference(GetParam(), true);
   ReferenceCheckingBuffer buffer(reference);
   std::ostream out(&buffer);
-  write_linear_strategy(out, kCardCount);
+  write_linear_strategy(out, GetParam());
   EXPECT_EQ(buffer.verdict(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(CardCounts, LinearStrategyStreamed,
+                         ::testing::Values(100003, 1000003, 10000019), [](const auto& test) {
+                           return std::to_string(test.param).insert(0, 1, 'N');
+                         });
 
 TEST(PureStrategy, HoldsNoDigitsBeyondTheLabels) {
   const std::vector<std::string> lines = lines_of(pure_file(1200));

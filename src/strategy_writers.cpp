@@ -91,30 +91,39 @@ void write_blocks(std::ostream& out, std::int32_t card_count, AppendBlock append
   flush_blocks(buffer);
 }
 
+// The linear strategy from card to card: the two probabilities, accumulated
+// by repeated addition of the step and bounded to [0, 1], and their kept
+// texts. Held by value in the card walk, so that it stays in registers.
+struct LinearBlocks {
+  double step;
+  double check_fold_prob = 0.9;
+  double bet_call_prob = 0.1;
+  KeptSpelling check_fold = spelling_of(0.9);
+  KeptSpelling bet_call = spelling_of(0.1);
+
+  char* operator()(char* at, const TextChunk& label, bool last) {
+    spell_kept(check_fold, check_fold_prob);
+    spell_kept(bet_call, bet_call_prob);
+    const ProbabilityTexts texts{check_fold.text, bet_call.text};
+    check_fold_prob -= step;
+    bet_call_prob += step;
+    if (check_fold_prob < 0) {
+      check_fold_prob = 0;
+    }
+    if (bet_call_prob > 1.0) {
+      bet_call_prob = 1.0;
+    }
+    return append_card_block(at, label, &texts, last);
+  }
+};
+
 }  // namespace
 
 void write_linear_strategy(std::ostream& out, std::int32_t card_count) {
   // Below two cards there is no step to take: the one block carries the
   // start values, and nothing divides by N - 1.
   const double step = card_count >= 2 ? 0.9 / static_cast<double>(card_count - 1) : 0.0;
-  // The state lives in the block builder itself, so that it stays in
-  // registers from card to card.
-  write_blocks(out, card_count,
-               [step, check_fold_prob = 0.9, bet_call_prob = 0.1, check_fold = spelling_of(0.9),
-                bet_call = spelling_of(0.1)](char* at, const TextChunk& label, bool last) mutable {
-                 spell_kept(check_fold, check_fold_prob);
-                 spell_kept(bet_call, bet_call_prob);
-                 const ProbabilityTexts texts{check_fold.text, bet_call.text};
-                 check_fold_prob -= step;
-                 bet_call_prob += step;
-                 if (check_fold_prob < 0) {
-                   check_fold_prob = 0;
-                 }
-                 if (bet_call_prob > 1.0) {
-                   bet_call_prob = 1.0;
-                 }
-                 return append_card_block(at, label, &texts, last);
-               });
+  write_blocks(out, card_count, LinearBlocks{step});
 }
 
 void write_pure_strategy(std::ostream& out, std::int32_t card_count) {

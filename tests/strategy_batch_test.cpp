@@ -365,36 +365,43 @@ TEST(ReadFailure, ClosedStandardInput) {
   expect_failed_read(folder.path, run_tool(folder.path, testing::UnreadableInput::closed), EBADF);
 }
 
+struct BatchRun {
+  int failures;
+  std::string errors;
+};
+
+// The batch run in this process, with `folder` as its working folder.
+BatchRun run_cases_in(const std::filesystem::path& folder, const std::string& input,
+                      InputErrorProbe probe) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  std::istringstream in(input);
+  std::ostringstream errors;
+  const int failures = run_cases(in, errors, probe);
+  std::filesystem::current_path(previous);
+  return {failures, errors.str()};
+}
+
 // The stream fails at the second case; the files keep what was read before.
 TEST(ReadFailure, ReportedAfterTheEighthCaseWithTheCountsReadBefore) {
   const TempDir folder;
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(folder.path);
-  std::istringstream in("4 0 0 7");
-  std::ostringstream errors;
-  const int failures = run_cases(in, errors, [] { return EIO; });
-  std::filesystem::current_path(previous);
-  EXPECT_EQ(failures, 1);
-  EXPECT_EQ(errors.str(), "strategy_batch: standard input: " + error_text(EIO) + "\n");
+  const BatchRun run = run_cases_in(folder.path, "4 0 0 7", [] { return EIO; });
+  EXPECT_EQ(run.failures, 1);
+  EXPECT_EQ(run.errors, "strategy_batch: standard input: " + error_text(EIO) + "\n");
   for (std::size_t i = 0; i < kCaseTable.size(); ++i) {
     EXPECT_EQ(read_file(folder.path / file_name(i)), as_text_file(expected_file(i, i == 0 ? 4 : 7)))
         << file_name(i);
   }
 }
 
-// The end of the input and a malformed number are no read errors, whatever
-// errno holds.
-TEST(ReadFailure, EndOfInputIsNotAskedAboutTwice) {
+// The end of the input and a malformed number are short input, not a read
+// error: asked once, at the first read that fails, the probe finds none.
+TEST(ReadFailure, NoErrorFromTheProbeMeansShortInput) {
   const TempDir folder;
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(folder.path);
-  std::istringstream in("2 0 0 x");
-  std::ostringstream errors;
   static int asked = 0;
-  const int failures = run_cases(in, errors, [] { return ++asked, 0; });
-  std::filesystem::current_path(previous);
-  EXPECT_EQ(failures, 0);
-  EXPECT_EQ(errors.str(), "");
+  const BatchRun run = run_cases_in(folder.path, "2 0 0 x", [] { return ++asked, 0; });
+  EXPECT_EQ(run.failures, 0);
+  EXPECT_EQ(run.errors, "");
   EXPECT_EQ(asked, 1);
 }
 

@@ -115,21 +115,19 @@ echo "| CPU ns per card, linear, N = 10^7 in case 1 (reference: iostream, N = 2 
 # side takes off the CPU time of a batch of one card per case, run beside
 # it, which is the cost of starting the process and opening the files.
 cases_input 1 >tiny.in
+# CPU ns per card of one run on input file $1 of $2 cards, less the one-card
+# batch run just before it.
+cpu_ns_per_card() {
+  local tiny run
+  tiny="$(cpu_ms "$tool" tiny.in)"
+  run="$(cpu_ms "$tool" "$1")"
+  awk -v t="$tiny" -v r="$run" -v n="$2" 'BEGIN {print (r - t) * 1e6 / n}'
+}
 for cards in 100000 1000000 10000000; do
   cases_input "$cards" 1 2 3 4 6 7 8 >linear_cards.in
   cases_input "$cards" 5 >pure_cards.in
-  measure_a() {
-    local tiny linear
-    tiny="$(cpu_ms "$tool" tiny.in)"
-    linear="$(cpu_ms "$tool" linear_cards.in)"
-    awk -v t="$tiny" -v l="$linear" -v n="$cards" 'BEGIN {print (l - t) * 1e6 / (7 * n)}'
-  }
-  measure_b() {
-    local tiny pure
-    tiny="$(cpu_ms "$tool" tiny.in)"
-    pure="$(cpu_ms "$tool" pure_cards.in)"
-    awk -v t="$tiny" -v p="$pure" -v n="$cards" 'BEGIN {print (p - t) * 1e6 / n}'
-  }
+  measure_a() { cpu_ns_per_card linear_cards.in $((7 * cards)); }
+  measure_b() { cpu_ns_per_card pure_cards.in "$cards"; }
   read -r a b r <<<"$(paired $((pairs * 2)))"
   echo "| CPU ns per card, linear in 7 cases of N = $(grouped "$cards") (reference: pure, the same N) | $(fmt "$a" 1) | $(fmt "$b" 1) | $(fmt "$r" 2) x its cost |"
 done

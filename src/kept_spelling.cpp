@@ -1,12 +1,6 @@
 #include "kept_spelling.hpp"
 
 namespace strategy_batch {
-namespace {
-
-// 10^(5 - x) for the decades x = -1 to -4.
-constexpr std::uint64_t kDecadeScales[] = {1000000, 10000000, 100000000, 1000000000};
-
-}  // namespace
 
 KeptSpelling spelling_of(double value) {
   KeptSpelling kept;
@@ -19,7 +13,7 @@ KeptSpelling spelling_of(double value) {
   // Digits that carried up into the next decade (0.09999996 gives 0.1) may
   // belong to a value of the decade below; round_in_decade sends such a
   // value back here. 1 has no decade in [2^-12, 1).
-  kept.decade_scale = rounded.exponent < 0 ? kDecadeScales[-rounded.exponent - 1] : 0;
+  kept.decade_scale = rounded.exponent < 0 ? six_digit_scale(rounded.exponent) : 0;
   kept.exponent = rounded.exponent;
   kept.digits = rounded.digits;
   kept.digit_text = six_digit_text(rounded.digits);

@@ -3,7 +3,6 @@
 // changed in its last character when it moves to the neighbouring digits.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
 #include "probability_format.hpp"
@@ -46,14 +45,16 @@ KeptSpelling spelling_of(double value);
 // exponent x, and its low word the fraction, which decides the rounding to
 // nearest with ties to even, as the C library rounds.
 inline std::uint32_t round_in_decade(const KeptSpelling& kept, double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
-  const auto shift = static_cast<unsigned>(bits >> 52) - 1011U;
-  if (shift > 11U) {
+  // value = significand * 2^-shift, so value * 2^64 is the significand
+  // shifted up by 64 - shift, which is 0 to 11 in [2^-12, 1). For any other
+  // double (smaller, 0, 1 or more, negative) the unsigned difference of the
+  // exponents is above 11.
+  const ExactBinary exact = exact_binary(value);
+  const unsigned up = 64U - exact.shift;
+  if (up > 11U) {
     return 0;
   }
-  const std::uint64_t fixed = ((bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52))
-                              << shift;
-  const Wide scaled = multiply(fixed, kept.decade_scale);
+  const Wide scaled = multiply(exact.significand << up, kept.decade_scale);
   if (scaled.high - 100000U >= 900000U) {
     return 0;
   }

@@ -21,9 +21,6 @@ TextChunk general_chunk(double value) {
   return chunk_from_text(text, static_cast<std::size_t>(result.ptr - text));
 }
 
-constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
-                                          100000, 1000000, 10000000, 100000000, 1000000000};
-
 // Decimal exponent of `value`, floor(log10(value)), for value in [1e-4, 1].
 // The comparisons are exact: each of the doubles 0.1, 0.01 and 0.001 lies a
 // little above the power of ten it stands for, so a double is at least the
@@ -50,7 +47,7 @@ SixDigits round_to_six_digits(double value) {
 
   int exponent = decimal_exponent(value);
   const int scale = 5 - exponent;
-  const Wide scaled = multiply(significand, kPowersOfTen[scale]);
+  const Wide scaled = multiply(significand, six_digit_scale(exponent));
   // The six digits and, below them, the bit worth one half. scaled < 2^83
   // and shift > 51, so a fixed shift by 51 leaves a 32-bit number and the
   // rest of the shift is a 64-bit one.

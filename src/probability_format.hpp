@@ -37,6 +37,13 @@ struct SixDigits {
 // C library decides it. Precondition: in_six_digit_range(value).
 SixDigits round_to_six_digits(double value);
 
+// 10^(5 - x) for a decimal exponent x from 0 down to -4: the scale that
+// makes the six digits of a value of that decade its integer part.
+inline std::uint64_t six_digit_scale(int exponent) {
+  constexpr std::uint64_t kScales[] = {100000, 1000000, 10000000, 100000000, 1000000000};
+  return kScales[-exponent];
+}
+
 // "00" to "99", two characters per entry, as 16-bit words of text.
 inline constexpr std::array<std::uint16_t, 100> kDigitPairs = [] {
   std::array<std::uint16_t, 100> pairs{};

@@ -13,31 +13,28 @@ namespace {
 // error number is still a failure, so it gets a generic one.
 int last_error() { return errno != 0 ? errno : EIO; }
 
-struct InputState {
-  InputErrorProbe probe;
-  bool failed = false;
-  int error = 0;  // of the failed read, or 0
-};
-
-// Reads the case's integers and, the first time the input fails, asks why
-// before anything else can change errno.
-void read_case(std::istream& in, CaseParams& params, InputState& input) {
+// Reads the case's integers. The first time the input fails, asks why
+// before anything else can change errno, and keeps a read error in
+// `read_error`.
+void read_case(std::istream& in, CaseParams& params, InputErrorProbe input_error, int& read_error) {
+  const bool was_good = !in.fail();
   errno = 0;
   read_case_params(in, params);
-  if (in.fail() && !input.failed) {
-    input.failed = true;
-    input.error = input.probe != nullptr ? input.probe() : 0;
+  if (was_good && in.fail() && input_error != nullptr) {
+    read_error = input_error();
   }
 }
 
 // Writes one case's file and returns the error number of the first thing
-// that went wrong with it, or 0. The file is opened before the case's
-// integers are read, so all eight files exist even when the input is short.
-int run_case(const CaseEntry& entry, std::istream& in, CaseParams& params, InputState& input) {
+// that went wrong with it, or 0; a failed read of the input goes to
+// `read_error`. The file is opened before the case's integers are read, so
+// all eight files exist even when the input is short.
+int run_case(const CaseEntry& entry, std::istream& in, CaseParams& params,
+             InputErrorProbe input_error, int& read_error) {
   errno = 0;
   std::ofstream out(entry.file_name);
   int error = out ? 0 : last_error();
-  read_case(in, params, input);
+  read_case(in, params, input_error, read_error);
   if (error != 0) {
     return error;
   }
@@ -70,10 +67,10 @@ void read_case_params(std::istream& in, CaseParams& params) {
 
 int run_cases(std::istream& in, std::ostream& errors, InputErrorProbe input_error) {
   CaseParams params;
-  InputState input{input_error};
+  int read_error = 0;
   int failures = 0;
   for (const CaseEntry& entry : kCaseTable) {
-    const int error = run_case(entry, in, params, input);
+    const int error = run_case(entry, in, params, input_error, read_error);
     if (error != 0) {
       errors << "strategy_batch: " << entry.file_name << ": " << error_text(error) << '\n';
       ++failures;
@@ -81,8 +78,8 @@ int run_cases(std::istream& in, std::ostream& errors, InputErrorProbe input_erro
   }
   // A read that failed is not short input: the files hold what was read
   // before it, and the run says that the rest could not be read.
-  if (input.error != 0) {
-    errors << "strategy_batch: standard input: " << error_text(input.error) << '\n';
+  if (read_error != 0) {
+    errors << "strategy_batch: standard input: " << error_text(read_error) << '\n';
     ++failures;
   }
   return failures;

@@ -1,5 +1,5 @@
 // Unsigned 128-bit integers, just enough for exact decimal rounding of a
-// double: the product of two 64-bit numbers, shifts and comparison. Uses
+// double: the product of two 64-bit numbers and a shift to the right. Uses
 // the compiler's 128-bit type where there is one and 32-bit halves where
 // there is none (32-bit x86, MSVC), with the same results.
 #pragma once
@@ -44,18 +44,6 @@ inline Wide shift_right(const Wide& value, unsigned shift) {
   return {(value.high << (64 - shift)) | (value.low >> shift), value.high >> shift};
 }
 
-// `value` << `shift` as a 128-bit number, for shift < 128; the caller
-// guarantees that nothing is shifted out.
-inline Wide shift_left(std::uint64_t value, unsigned shift) {
-  if (shift >= 64) {
-    return {0, value << (shift - 64)};
-  }
-  if (shift == 0) {
-    return {value, 0};
-  }
-  return {value << shift, value >> (64 - shift)};
-}
-
 // A positive normal double as significand * 2^-shift exactly, with its
 // 53-bit significand (the hidden bit included).
 struct ExactBinary {
@@ -67,17 +55,6 @@ inline ExactBinary exact_binary(double value) {
   const auto bits = std::bit_cast<std::uint64_t>(value);
   return {(bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52),
           static_cast<unsigned>(1075 - static_cast<int>(bits >> 52))};
-}
-
-// -1, 0 or 1 as a is below, equal to or above b.
-inline int compare(const Wide& a, const Wide& b) {
-  if (a.high != b.high) {
-    return a.high < b.high ? -1 : 1;
-  }
-  if (a.low != b.low) {
-    return a.low < b.low ? -1 : 1;
-  }
-  return 0;
 }
 
 }  // namespace strategy_batch

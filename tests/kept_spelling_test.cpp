@@ -9,19 +9,15 @@
 #include <cmath>
 #include <string>
 
+#include "chunk_text.hpp"
 #include "printf_oracle.hpp"
 
 namespace strategy_batch {
 namespace {
 
+using testing::chunk_text;
 using testing::printf_g;
 using testing::printf_hex;
-
-std::string text_of(const TextChunk& chunk) {
-  char bytes[kChunkCapacity];
-  store_chunk(bytes, chunk);
-  return {bytes, chunk.length};
-}
 
 // Which way the values of a sequence move.
 enum class Motion { falling, rising };
@@ -85,10 +81,10 @@ TEST_P(KeptSpellingSequence, EveryTextIsThatOfItsValue) {
       }
     }
     const std::string expected = printf_g(value) + "\n";
-    if (text_of(kept.text) != expected) {
+    if (chunk_text(kept.text) != expected) {
       ++mismatches;
       ADD_FAILURE() << "value " << i << ", " << printf_hex(value) << ": kept \""
-                    << text_of(kept.text) << "\", %g gives \"" << printf_g(value) << "\"";
+                    << chunk_text(kept.text) << "\", %g gives \"" << printf_g(value) << "\"";
     }
   }
 }
@@ -113,7 +109,7 @@ TEST(KeptSpellingJumps, EveryNextValueGetsItsOwnText) {
     KeptSpelling kept = spelling_of(values[0]);
     for (const double value : values) {
       spell_kept(kept, value);
-      EXPECT_EQ(text_of(kept.text), printf_g(value) + "\n") << printf_hex(value);
+      EXPECT_EQ(chunk_text(kept.text), printf_g(value) + "\n") << printf_hex(value);
     }
   }
 }

@@ -12,26 +12,13 @@ extern char** environ;
 namespace strategy_batch::testing {
 namespace {
 
-// This process's environment with the overrides in front; getenv takes the
-// first entry of a name, so inherited entries that an override names are
-// left out as well.
+// This process's environment with the overrides.
 std::vector<std::string> merged_environment(const std::vector<std::string>& overrides) {
-  const auto overridden = [&overrides](const std::string& entry) {
-    const std::string name = entry.substr(0, entry.find('='));
-    for (const std::string& setting : overrides) {
-      if (setting.substr(0, setting.find('=')) == name) {
-        return true;
-      }
-    }
-    return false;
-  };
-  std::vector<std::string> entries(overrides);
+  std::vector<std::string> inherited;
   for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (!overridden(*entry)) {
-      entries.emplace_back(*entry);
-    }
+    inherited.emplace_back(*entry);
   }
-  return entries;
+  return with_overrides(inherited, overrides);
 }
 
 std::vector<char*> pointers_to(std::vector<std::string>& texts) {

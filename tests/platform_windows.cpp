@@ -28,28 +28,20 @@ std::string quoted(const std::string& argument) {
   return text + '"';
 }
 
-bool same_name(const std::string& a, const std::string& b) {
-  return a.substr(0, a.find('=')) == b.substr(0, b.find('='));
-}
-
-// This process's environment with the overrides applied, as the block of
+// This process's environment with the overrides, as the block of
 // NUL-terminated entries that CreateProcess takes.
 std::string environment_block(const std::vector<std::string>& overrides) {
+  std::vector<std::string> inherited;
+  char* const strings = GetEnvironmentStringsA();
+  for (const char* entry = strings; *entry != '\0'; entry += std::strlen(entry) + 1) {
+    inherited.emplace_back(entry);
+  }
+  FreeEnvironmentStringsA(strings);
   std::string block;
-  for (const std::string& entry : overrides) {
-    block += entry + '\0';
+  for (const std::string& entry : with_overrides(inherited, overrides)) {
+    block += entry;
+    block += '\0';
   }
-  char* const inherited = GetEnvironmentStringsA();
-  for (const char* entry = inherited; *entry != '\0'; entry += std::strlen(entry) + 1) {
-    bool overridden = false;
-    for (const std::string& setting : overrides) {
-      overridden = overridden || same_name(entry, setting);
-    }
-    if (!overridden) {
-      block += std::string(entry) + '\0';
-    }
-  }
-  FreeEnvironmentStringsA(inherited);
   return block + '\0';
 }
 

@@ -9,6 +9,29 @@
 namespace strategy_batch {
 namespace {
 
+// `value` << `shift` as a 128-bit number, for shift < 128; the caller
+// guarantees that nothing is shifted out.
+inline Wide shift_left(std::uint64_t value, unsigned shift) {
+  if (shift >= 64) {
+    return {0, value << (shift - 64)};
+  }
+  if (shift == 0) {
+    return {value, 0};
+  }
+  return {value << shift, value >> (64 - shift)};
+}
+
+// -1, 0 or 1 as a is below, equal to or above b.
+inline int compare(const Wide& a, const Wide& b) {
+  if (a.high != b.high) {
+    return a.high < b.high ? -1 : 1;
+  }
+  if (a.low != b.low) {
+    return a.low < b.low ? -1 : 1;
+  }
+  return 0;
+}
+
 // A rounding boundary: the real number numerator / denominator, where a
 // value rounds up to the digits above it and down to the digits below.
 struct Boundary {

@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "chunk_text.hpp"
 #include "kept_spelling.hpp"
 #include "printf_oracle.hpp"
 #include "test_settings.hpp"
@@ -21,32 +22,74 @@
 namespace strategy_batch {
 namespace {
 
+using testing::chunk_text;
 using testing::printf_g;
 using testing::printf_hex;
 
 double up(double value) { return std::nextafter(value, std::numeric_limits<double>::infinity()); }
 double down(double value) { return std::nextafter(value, 0.0); }
 
-// Empty when both bounds of value's spelling are exact, else what is wrong.
-std::string bound_errors(double value) {
-  const std::string text = printf_g(value);
-  const SixDigits rounded = round_to_six_digits(value);
+// The %g text of the six digits `digits` at decimal exponent `exponent`
+// (-4 to -1): "0.", the zeros after the point, the digits without their
+// trailing zeros.
+std::string six_digit_spelling(std::uint32_t digits, int exponent) {
+  std::string text = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0');
+  text += std::to_string(digits);
+  text.erase(text.find_last_not_of('0') + 1);
+  return text;
+}
+
+// Empty when both bounds of the spelling are exact and both spellings of
+// the tool agree there, else what is wrong. Each bound spells `text` as
+// snprintf writes it, and the double beyond each bound spells otherwise.
+// The formatter spells both bounds so, and so do the writers' kept texts,
+// coming from the double below the lowest bound and going on to the double
+// above the highest, as a rising probability does.
+std::string spelling_errors(SixDigits rounded, const std::string& text) {
   const double lowest = lowest_double_rounding_to(rounded);
   const double highest = highest_double_rounding_to(rounded);
   std::string errors;
-  const auto expect = [&](bool holds, const char* what, double bound) {
+  const auto expect = [&](bool holds, const char* what, double value) {
     if (!holds) {
-      errors += printf_hex(value) + " (\"" + text + "\"): " + what + " " + printf_hex(bound) +
-                " (\"" + printf_g(bound) + "\")\n";
+      errors += "\"" + text + "\": " + what + " " + printf_hex(value) + " (snprintf \"" +
+                printf_g(value) + "\", formatter \"" + chunk_text(probability_chunk(value)) +
+                "\")\n";
     }
   };
-  expect(lowest <= value && printf_g(lowest) == text, "lowest bound spells otherwise", lowest);
+  expect(printf_g(lowest) == text, "lowest bound spells otherwise", lowest);
+  expect(printf_g(highest) == text, "highest bound spells otherwise", highest);
+  expect(chunk_text(probability_chunk(lowest)) == text, "formatter differs at lowest", lowest);
+  expect(chunk_text(probability_chunk(highest)) == text, "formatter differs at highest", highest);
   expect(printf_g(down(lowest)) != text, "below the lowest bound still spells the same",
          down(lowest));
-  expect(highest >= value && printf_g(highest) == text, "highest bound spells otherwise", highest);
   expect(printf_g(up(highest)) != text, "above the highest bound still spells the same",
          up(highest));
+  const auto expect_kept = [&](double from, std::initializer_list<double> values) {
+    KeptSpelling kept = spelling_of(from);
+    for (const double value : values) {
+      spell_kept(kept, value);
+      if (chunk_text(kept.text) != printf_g(value) + "\n") {
+        errors += "\"" + text + "\": kept text \"" + chunk_text(kept.text) + "\" at " +
+                  printf_hex(value) + " (snprintf \"" + printf_g(value) + "\")\n";
+      }
+    }
+  };
+  expect_kept(down(lowest), {lowest, highest, up(highest)});
+  expect_kept(up(highest), {highest, lowest, down(lowest)});
   return errors;
+}
+
+// Empty when both bounds of value's spelling are exact and contain it, else
+// what is wrong.
+std::string bound_errors(double value) {
+  const std::string text = printf_g(value);
+  const SixDigits rounded = round_to_six_digits(value);
+  std::string errors;
+  if (!(lowest_double_rounding_to(rounded) <= value &&
+        value <= highest_double_rounding_to(rounded))) {
+    errors = printf_hex(value) + " (\"" + text + "\") lies outside the bounds of its digits\n";
+  }
+  return errors + spelling_errors(rounded, text);
 }
 
 struct BoundCase {
@@ -119,62 +162,6 @@ TEST(SpellingBoundsAtClamps, OneHoldsUpToTheClampAndZeroIsOutside) {
   // check_fold_prob is bounded to 0, which no six digits of [1e-4, 1] reach.
   EXPECT_GT(lowest_double_rounding_to(round_to_six_digits(1e-4)), 0.0);
   EXPECT_FALSE(in_six_digit_range(0.0));
-}
-
-std::string chunk_text(const TextChunk& chunk) {
-  char bytes[kChunkCapacity];
-  store_chunk(bytes, chunk);
-  return {bytes, chunk.length};
-}
-
-// The %g text of the six digits `digits` at decimal exponent `exponent`
-// (-4 to -1): "0.", the zeros after the point, the digits without their
-// trailing zeros.
-std::string six_digit_spelling(std::uint32_t digits, int exponent) {
-  std::string text = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0');
-  text += std::to_string(digits);
-  text.erase(text.find_last_not_of('0') + 1);
-  return text;
-}
-
-// Empty when both bounds of the spelling are exact and both spellings of
-// the tool agree there, else what is wrong. Each bound spells `text` as
-// snprintf writes it, and the double beyond each bound spells otherwise.
-// The formatter spells both bounds so, and so do the writers' kept texts,
-// coming from the double below the lowest bound and going on to the double
-// above the highest, as a rising probability does.
-std::string spelling_errors(SixDigits rounded, const std::string& text) {
-  const double lowest = lowest_double_rounding_to(rounded);
-  const double highest = highest_double_rounding_to(rounded);
-  std::string errors;
-  const auto expect = [&](bool holds, const char* what, double value) {
-    if (!holds) {
-      errors += "\"" + text + "\": " + what + " " + printf_hex(value) + " (snprintf \"" +
-                printf_g(value) + "\", formatter \"" + chunk_text(probability_chunk(value)) +
-                "\")\n";
-    }
-  };
-  expect(printf_g(lowest) == text, "lowest bound spells otherwise", lowest);
-  expect(printf_g(highest) == text, "highest bound spells otherwise", highest);
-  expect(chunk_text(probability_chunk(lowest)) == text, "formatter differs at lowest", lowest);
-  expect(chunk_text(probability_chunk(highest)) == text, "formatter differs at highest", highest);
-  expect(printf_g(down(lowest)) != text, "below the lowest bound still spells the same",
-         down(lowest));
-  expect(printf_g(up(highest)) != text, "above the highest bound still spells the same",
-         up(highest));
-  const auto expect_kept = [&](double from, std::initializer_list<double> values) {
-    KeptSpelling kept = spelling_of(from);
-    for (const double value : values) {
-      spell_kept(kept, value);
-      if (chunk_text(kept.text) != printf_g(value) + "\n") {
-        errors += "\"" + text + "\": kept text \"" + chunk_text(kept.text) + "\" at " +
-                  printf_hex(value) + " (snprintf \"" + printf_g(value) + "\")\n";
-      }
-    }
-  };
-  expect_kept(down(lowest), {lowest, highest, up(highest)});
-  expect_kept(up(highest), {highest, lowest, down(lowest)});
-  return errors;
 }
 
 // Every spelling that six-digit rounding gives: 100000 to 999999 in each of

@@ -44,7 +44,23 @@ std::string expected_file(std::size_t index, std::int32_t card_count) {
   return reference_strategy_file(card_count, kCaseTable[index].kind == StrategyKind::linear);
 }
 
-// The eight files in `folder`, byte for byte as a text file holds them.
+// The eight files, byte for byte as a text file holds them.
+using ExpectedFiles = std::array<std::string, 8>;
+
+ExpectedFiles expected_files(const CardCounts& counts) {
+  ExpectedFiles files;
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    files[i] = as_text_file(expected_file(i, counts[i]));
+  }
+  return files;
+}
+
+void expect_file_texts(const std::filesystem::path& folder, const ExpectedFiles& expected) {
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(read_file(folder / file_name(i)), expected[i]) << file_name(i);
+  }
+}
+
 void expect_files(const std::filesystem::path& folder, const CardCounts& counts) {
   for (std::size_t i = 0; i < counts.size(); ++i) {
     EXPECT_EQ(read_file(folder / file_name(i)), as_text_file(expected_file(i, counts[i])))
@@ -185,16 +201,6 @@ TEST(Batch, CommaDecimalLocaleAndStreamStateInTheProcessChangeNothing) {
   EXPECT_EQ(out.str(), expected);
 }
 
-using ExpectedFiles = std::array<std::string, 8>;
-
-ExpectedFiles expected_files(const CardCounts& counts) {
-  ExpectedFiles files;
-  for (std::size_t i = 0; i < counts.size(); ++i) {
-    files[i] = as_text_file(expected_file(i, counts[i]));
-  }
-  return files;
-}
-
 // A file that cannot be written is named on standard error and makes the
 // exit status 1; every other file is still written in full.
 void expect_one_failed_file(const std::filesystem::path& folder, const ToolRun& run,
@@ -278,69 +284,75 @@ class WriteFaults : public ::testing::Test {
       "25000 0 0 3 0 0 12000 0 0 1 0 0 40000 0 0 0 0 0 9000 0 0 -1 0 0";
   static constexpr CardCounts kCounts = {25000, 3, 12000, 1, 40000, 0, 9000, -1};
 
+  // Runs the batch once without a fault, to learn which file each counted
+  // call wrote or closed.
   void SetUp() override {
     if (std::string(STRATEGY_BATCH_FAULT_INJECTOR).empty()) {
       GTEST_SKIP() << "faults are injected with LD_PRELOAD, in native Linux builds only";
     }
     expected_ = expected_files(kCounts);
-  }
-
-  // The counted calls of one run: the file each call wrote or closed.
-  std::vector<std::string> run_with_fault(const std::filesystem::path& folder, long call,
-                                          const char* fault, ToolRun& run) {
+    const TempDir clean;
     const TempDir log_folder;
     const std::filesystem::path log = log_folder.path / "calls";
-    run = run_tool(folder, kInput, {},
-                   {std::string("LD_PRELOAD=") + STRATEGY_BATCH_FAULT_INJECTOR,
-                    "STRATEGY_BATCH_FAULT_LOG=" + log.string(),
-                    "STRATEGY_BATCH_FAULT_CALL=" + std::to_string(call),
-                    std::string("STRATEGY_BATCH_FAULT=") + fault,
-                    // The injector is loaded ahead of the sanitizers' runtime.
-                    "ASAN_OPTIONS=verify_asan_link_order=0"});
-    std::vector<std::string> files;
+    expect_silent_success(run_with_fault(clean.path, 0, "none", log));
     std::istringstream lines(read_file(log));
     for (std::string number, kind, name; lines >> number >> kind >> name;) {
-      files.push_back(name);
+      calls_.push_back(name);
     }
-    return files;
+    ASSERT_GT(calls_.size(), 30U) << "the batch should take many calls";
+  }
+
+  // The batch with counted call `call` (from 1; 0 for none) given `fault`;
+  // every counted call is logged to `log`, when one is named.
+  static ToolRun run_with_fault(const std::filesystem::path& folder, std::size_t call,
+                                const char* fault, const std::filesystem::path& log = {}) {
+    std::vector<std::string> environment = {
+        std::string("LD_PRELOAD=") + STRATEGY_BATCH_FAULT_INJECTOR,
+        "STRATEGY_BATCH_FAULT_CALL=" + std::to_string(call),
+        std::string("STRATEGY_BATCH_FAULT=") + fault,
+        // The injector is loaded ahead of the sanitizers' runtime.
+        "ASAN_OPTIONS=verify_asan_link_order=0"};
+    if (!log.empty()) {
+      environment.push_back("STRATEGY_BATCH_FAULT_LOG=" + log.string());
+    }
+    return run_tool(folder, kInput, {}, environment);
+  }
+
+  // Runs the batch once for each counted call, faulted with `fault`.
+  template <typename Check>
+  void fault_each_call(const char* fault, Check check) {
+    for (std::size_t call = 1; call <= calls_.size(); ++call) {
+      const TempDir folder;
+      const ToolRun run = run_with_fault(folder.path, call, fault);
+      SCOPED_TRACE(std::string(fault) + " on call " + std::to_string(call) + ", " +
+                   calls_[call - 1]);
+      check(folder.path, run, calls_[call - 1]);
+    }
   }
 
   ExpectedFiles expected_;
+  std::vector<std::string> calls_;
 };
 
 TEST_F(WriteFaults, EachFailedCallNamesItsFileAndSparesTheOthers) {
-  const TempDir clean;
-  ToolRun run;
-  const std::vector<std::string> calls = run_with_fault(clean.path, 0, "none", run);
-  expect_silent_success(run);
-  ASSERT_GT(calls.size(), 30U) << "the batch should take many calls";
-  for (const auto& [fault, error] : {std::pair{"enospc", ENOSPC}, std::pair{"eio", EIO}}) {
-    for (std::size_t call = 1; call <= calls.size(); ++call) {
-      const TempDir folder;
-      run_with_fault(folder.path, static_cast<long>(call), fault, run);
-      const std::string& file = calls[call - 1];
-      const std::size_t failed = static_cast<std::size_t>(file[7] - '1');
-      SCOPED_TRACE(std::string(fault) + " on call " + std::to_string(call) + ", " + file);
-      expect_one_failed_file(folder.path, run, expected_, failed, error);
-    }
+  for (const auto& fault_and_error : {std::pair{"enospc", ENOSPC}, std::pair{"eio", EIO}}) {
+    // Clang 14 lets no lambda capture a structured binding, as C++20 would.
+    const int error = fault_and_error.second;
+    fault_each_call(fault_and_error.first, [&](const std::filesystem::path& folder,
+                                               const ToolRun& run, const std::string& file) {
+      const auto failed = static_cast<std::size_t>(file[7] - '1');
+      expect_one_failed_file(folder, run, expected_, failed, error);
+    });
   }
 }
 
 TEST_F(WriteFaults, InterruptedAndShortCallsAreNoFailure) {
-  const TempDir clean;
-  ToolRun run;
-  const std::vector<std::string> calls = run_with_fault(clean.path, 0, "none", run);
   for (const char* fault : {"eintr", "partial"}) {
-    for (std::size_t call = 1; call <= calls.size(); ++call) {
-      const TempDir folder;
-      run_with_fault(folder.path, static_cast<long>(call), fault, run);
-      SCOPED_TRACE(std::string(fault) + " on call " + std::to_string(call) + ", " +
-                   calls[call - 1]);
-      expect_silent_success(run);
-      for (std::size_t i = 0; i < expected_.size(); ++i) {
-        EXPECT_EQ(read_file(folder.path / file_name(i)), expected_[i]) << file_name(i);
-      }
-    }
+    fault_each_call(
+        fault, [&](const std::filesystem::path& folder, const ToolRun& run, const std::string&) {
+          expect_silent_success(run);
+          expect_file_texts(folder, expected_);
+        });
   }
 }
 

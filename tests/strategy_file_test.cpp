@@ -9,17 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "chunk_text.hpp"
 #include "kept_spelling.hpp"
 #include "printf_oracle.hpp"
 
 namespace strategy_batch {
 namespace {
 
-std::string chunk_string(const TextChunk& chunk) {
-  char text[kChunkCapacity];
-  store_chunk(text, chunk);
-  return std::string(text, chunk.length);
-}
+using testing::chunk_text;
 
 std::string block(std::int32_t card, std::optional<CardProbabilities> probabilities, bool last) {
   std::ostringstream out;
@@ -107,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Labels, CardLabel, ::testing::ValuesIn(kLabels),
 TEST(CardLabel, IncrementCarriesIntoNewDigits) {
   TextChunk label = label_chunk(1);
   for (std::int32_t card = 1; card < 1000001; ++card) {
-    ASSERT_EQ(chunk_string(label), std::to_string(card));
+    ASSERT_EQ(chunk_text(label), std::to_string(card));
     increment_label(label);
   }
 }

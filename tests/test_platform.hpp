@@ -27,6 +27,25 @@ struct ProcessSpec {
   std::filesystem::path error;
 };
 
+// The `inherited` environment entries ("NAME=value") with `overrides` in
+// front and every inherited entry of a name that an override names left
+// out, so that a lookup finds the override whichever entry it takes.
+inline std::vector<std::string> with_overrides(const std::vector<std::string>& inherited,
+                                               const std::vector<std::string>& overrides) {
+  const auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+  std::vector<std::string> entries(overrides);
+  for (const std::string& entry : inherited) {
+    bool overridden = false;
+    for (const std::string& setting : overrides) {
+      overridden = overridden || name_of(setting) == name_of(entry);
+    }
+    if (!overridden) {
+      entries.push_back(entry);
+    }
+  }
+  return entries;
+}
+
 // Runs the program to its end and returns its exit status (128 plus the
 // signal's number when a signal ended it).
 int run_process(const ProcessSpec& spec);

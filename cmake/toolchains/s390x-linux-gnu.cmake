@@ -1,6 +1,7 @@
 # Cross build for big-endian s390x (g++-s390x-linux-gnu); CMake and the
 # tests run the binaries through qemu-user.
 set(CROSS_TRIPLE s390x-linux-gnu)
+set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR s390x)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-s390x)
-include(${CMAKE_CURRENT_LIST_DIR}/linux-gnu-cross.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

@@ -1,0 +1,16 @@
+// A text chunk as a string, for comparing it with what snprintf writes.
+#pragma once
+
+#include <string>
+
+#include "text_chunk.hpp"
+
+namespace strategy_batch::testing {
+
+inline std::string chunk_text(const TextChunk& chunk) {
+  char bytes[kChunkCapacity];
+  store_chunk(bytes, chunk);
+  return {bytes, chunk.length};
+}
+
+}  // namespace strategy_batch::testing

@@ -9,7 +9,11 @@ KeptSpelling spelling_of(double value) {
     kept.text = append_char(probability_chunk(value), '\n');
     return kept;
   }
-  const SixDigits rounded = round_to_six_digits(value);
+  return kept_digits(round_to_six_digits(value));
+}
+
+KeptSpelling kept_digits(SixDigits rounded) {
+  KeptSpelling kept;
   // Digits that carried up into the next decade (0.09999996 gives 0.1) may
   // belong to a value of the decade below; round_in_decade sends such a
   // value back here. 1 has no decade in [2^-12, 1).

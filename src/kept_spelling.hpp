@@ -18,8 +18,9 @@ namespace strategy_batch {
 struct KeptSpelling {
   TextChunk text;
   // 10^(5 - x) for the decade [10^x, 10^(x+1)) of the digits, or 0 when the
-  // text is not one of six rounded digits in [2^-12, 1) (0, 1, a tiny
-  // residue), which sends every next value out of line.
+  // text is not one of six rounded digits below 1 (0, 1, a tiny residue),
+  // which sends every next value out of line. Digits in [1e-4, 2^-12) keep
+  // their scale; round_in_decade sends the values there out of line itself.
   std::uint64_t decade_scale = 0;
   int exponent = 0;
   // The six digits, or kNoDigits, which no value rounds to, for a text
@@ -33,6 +34,20 @@ struct KeptSpelling {
 // The spelling of any value, to be kept for the next ones. Returned by
 // value, so that a writer's spellings never leave its registers.
 KeptSpelling spelling_of(double value);
+
+// The kept spelling of rounded digits in [1e-4, 1], as spelling_of keeps
+// them for a value that rounds to them.
+KeptSpelling kept_digits(SixDigits rounded);
+
+// `high` plus the fraction `low` / 2^64, rounded to the nearest integer,
+// ties to even, as the C library rounds: up when the fraction is above one
+// half (its top bit set and any bit below it), or exactly one half (the top
+// bit alone) and `high` is odd; else down.
+inline std::uint64_t round_half_to_even(std::uint64_t high, std::uint64_t low) {
+  const std::uint64_t half = low >> 63;
+  const auto rest = static_cast<std::uint64_t>((low << 1) != 0);
+  return high + (half & (rest | (high & 1)));
+}
 
 // The six digits of `value` rounded at the kept decade, exactly: in
 // [100000, 999999], or 1000000 when they carry into the next decade, or 0
@@ -58,10 +73,7 @@ inline std::uint32_t round_in_decade(const KeptSpelling& kept, double value) {
   if (scaled.high - 100000U >= 900000U) {
     return 0;
   }
-  // Up when above one half, or exactly one half and the digits are odd.
-  const std::uint64_t half = scaled.low >> 63;
-  const auto rest = static_cast<std::uint64_t>((scaled.low << 1) != 0);
-  return static_cast<std::uint32_t>(scaled.high + (half & (rest | (scaled.high & 1))));
+  return static_cast<std::uint32_t>(round_half_to_even(scaled.high, scaled.low));
 }
 
 // The sixth digit of a digit text, and one unit of it.
@@ -92,7 +104,7 @@ inline void spell_kept(KeptSpelling& kept, double value) {
     return;
   }
   // 0 is outside the decade; 1000000 has carried into the next one.
-  if (digits - 1U < 999999U) {
+  if (digits != 0 && digits != 1000000) {
     take_digits(kept, digits);
     return;
   }

@@ -45,7 +45,11 @@ inline Wide shift_right(const Wide& value, unsigned shift) {
 }
 
 // A positive normal double as significand * 2^-shift exactly, with its
-// 53-bit significand (the hidden bit included).
+// 53-bit significand (the hidden bit included). Any other double gets
+// fields too, read from its bits alone, and round_in_decade relies on them:
+// the shift is 1075 less the sign and exponent bits taken together, so it
+// is 1075 for 0 and the subnormals and wraps around to above 2^31 for a
+// negative value, an infinity or a NaN.
 struct ExactBinary {
   std::uint64_t significand;
   unsigned shift;

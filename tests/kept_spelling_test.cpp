@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "chunk_text.hpp"
 #include "printf_oracle.hpp"
+#include "test_settings.hpp"
 
 namespace strategy_batch {
 namespace {
@@ -18,6 +22,62 @@ namespace {
 using testing::chunk_text;
 using testing::printf_g;
 using testing::printf_hex;
+
+// The rounding of an exact product, decided by comparisons with one half
+// rather than by its bits.
+std::uint64_t rounded_by_comparison(std::uint64_t high, std::uint64_t low) {
+  constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+  if (low != kHalf) {
+    return low > kHalf ? high + 1 : high;
+  }
+  return high % 2 == 0 ? high : high + 1;
+}
+
+// The fractions that decide the rounding: none, the least, either side of
+// one half and one half itself, the most, every single bit alone and with
+// one half, and seeded random words in each half.
+std::vector<std::uint64_t> deciding_fractions() {
+  constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+  std::vector<std::uint64_t> lows = {0, 1, kHalf - 1, kHalf, kHalf + 1, ~std::uint64_t{0}};
+  for (unsigned bit = 0; bit < 64; ++bit) {
+    lows.push_back(std::uint64_t{1} << bit);
+    lows.push_back(kHalf | (std::uint64_t{1} << bit));
+    lows.push_back(~(std::uint64_t{1} << bit));
+  }
+  std::mt19937_64 random(20261221);
+  for (int i = 0; i < 10000; ++i) {
+    const std::uint64_t word = random();
+    lows.push_back(word >> 1);
+    lows.push_back(word | kHalf);
+  }
+  return lows;
+}
+
+TEST(RoundHalfToEven, AgreesWithComparisonsForEveryDecidingFraction) {
+  // Even and odd digits, at the ends of the six-digit range and inside it.
+  const std::uint64_t highs[] = {100000, 100001, 123456, 123457, 999998, 999999};
+  int mismatches = 0;
+  for (const std::uint64_t high : highs) {
+    for (const std::uint64_t low : deciding_fractions()) {
+      const std::uint64_t expected = rounded_by_comparison(high, low);
+      if (round_half_to_even(high, low) != expected && ++mismatches <= 10) {
+        ADD_FAILURE() << "digits " << high << ", fraction 0x" << std::hex << low << std::dec
+                      << ": got " << round_half_to_even(high, low) << ", expected " << expected;
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+TEST(RoundHalfToEven, NamedFractions) {
+  constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+  EXPECT_EQ(round_half_to_even(123456, 0), 123456U);
+  EXPECT_EQ(round_half_to_even(123456, kHalf - 1), 123456U);
+  EXPECT_EQ(round_half_to_even(123456, kHalf), 123456U) << "a tie keeps even digits";
+  EXPECT_EQ(round_half_to_even(123457, kHalf), 123458U) << "a tie makes odd digits even";
+  EXPECT_EQ(round_half_to_even(123456, kHalf + 1), 123457U);
+  EXPECT_EQ(round_half_to_even(999999, ~std::uint64_t{0}), 1000000U) << "carries out";
+}
 
 // Which way the values of a sequence move.
 enum class Motion { falling, rising };
@@ -127,6 +187,58 @@ TEST(KeptSpellingSequenceEnds, ReachTheirBounds) {
     value = std::fmin(value + 3e-9, 1.0);
   }
   EXPECT_EQ(value, 1.0);
+}
+
+// The decade exponent of a value in [1e-4, 1), by exact comparisons: each
+// of the doubles 0.1, 0.01 and 0.001 lies just above the power it stands for.
+int decade_of(double value) {
+  int exponent = -1;
+  for (double power = 0.1; value < power; power /= 10) {
+    --exponent;
+  }
+  return exponent;
+}
+
+// Every n * 2^-p in [1e-4, 1) for p up to kFractionBits, with every bit
+// pattern of the fraction that short binary fractions have, ties among them:
+// spelled through the general rounding and through the kept texts of the
+// neighbouring digits in the value's own decade, from below and from above.
+// Unlike the bounds of each spelling, this reaches the values between two
+// bounds, where a rounding that is not monotone goes wrong.
+// STRATEGY_BATCH_FRACTION_STRIDE takes every so many of them.
+TEST(ExactBinaryFractions, EveryPathAgreesWithSnprintf) {
+  constexpr int kFractionBits = 24;
+  const long stride = testing::whole_number_setting("STRATEGY_BATCH_FRACTION_STRIDE", 1);
+  const auto first = static_cast<long>(std::ceil(1e-4 * std::ldexp(1.0, kFractionBits)));
+  const long end = 1L << kFractionBits;
+  int mismatches = 0;
+  const auto check = [&](const char* path, double value, const std::string& got,
+                         const std::string& expected) {
+    if (got != expected && ++mismatches <= 10) {
+      ADD_FAILURE() << path << ", " << printf_hex(value) << ": \"" << got << "\", %g gives \""
+                    << expected << "\"";
+    }
+  };
+  for (long n = first; n < end && mismatches < 10; n += stride) {
+    const double value = std::ldexp(static_cast<double>(n), -kFractionBits);
+    const std::string expected = printf_g(value);
+    check("general rounding", value, chunk_text(probability_chunk(value)), expected);
+
+    // The value's digits in its own decade, 1000000 when they carry out.
+    const int decade = decade_of(value);
+    const SixDigits rounded = round_to_six_digits(value);
+    const std::uint32_t digits = rounded.exponent == decade ? rounded.digits : 1000000U;
+    for (const std::uint32_t neighbour : {digits - 1, digits + 1}) {
+      if (neighbour < 100000 || neighbour > 999999) {
+        continue;
+      }
+      KeptSpelling kept = kept_digits({neighbour, decade});
+      spell_kept(kept, value);
+      check(neighbour < digits ? "kept from below" : "kept from above", value,
+            chunk_text(kept.text), expected + "\n");
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace

@@ -48,9 +48,15 @@ int run_case(const CaseEntry& entry, std::istream& in, CaseParams& params,
   if (!out) {
     error = last_error();
   }
-  // Closing flushes the last buffered bytes; a full disk often shows here.
+  // The last buffered bytes are flushed on their own, where a full disk
+  // often shows, so that the close that follows cannot hide that failure
+  // behind its own error number.
+  errno = 0;
+  if (error == 0 && !out.flush()) {
+    error = last_error();
+  }
   // A close interrupted by a signal has still released the file, and every
-  // byte was handed to the system before it, so that is no failure.
+  // byte was handed to the system before it, so that alone is no failure.
   errno = 0;
   out.close();
   if (!out && error == 0 && errno != EINTR) {

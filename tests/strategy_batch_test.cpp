@@ -284,6 +284,14 @@ class WriteFaults : public ::testing::Test {
       "25000 0 0 3 0 0 12000 0 0 1 0 0 40000 0 0 0 0 0 9000 0 0 -1 0 0";
   static constexpr CardCounts kCounts = {25000, 3, 12000, 1, 40000, 0, 9000, -1};
 
+  // A counted call: "write", "writev" or "close", and the file it touched.
+  struct CountedCall {
+    std::string kind;
+    std::string file;
+
+    std::size_t file_index() const { return static_cast<std::size_t>(file[7] - '1'); }
+  };
+
   // Runs the batch once without a fault, to learn which file each counted
   // call wrote or closed.
   void SetUp() override {
@@ -296,8 +304,8 @@ class WriteFaults : public ::testing::Test {
     const std::filesystem::path log = log_folder.path / "calls";
     expect_silent_success(run_with_fault(clean.path, 0, "none", log));
     std::istringstream lines(read_file(log));
-    for (std::string number, kind, name; lines >> number >> kind >> name;) {
-      calls_.push_back(name);
+    for (std::string number, kind, file; lines >> number >> kind >> file;) {
+      calls_.push_back({kind, file});
     }
     ASSERT_GT(calls_.size(), 30U) << "the batch should take many calls";
   }
@@ -325,13 +333,13 @@ class WriteFaults : public ::testing::Test {
       const TempDir folder;
       const ToolRun run = run_with_fault(folder.path, call, fault);
       SCOPED_TRACE(std::string(fault) + " on call " + std::to_string(call) + ", " +
-                   calls_[call - 1]);
+                   calls_[call - 1].kind + " " + calls_[call - 1].file);
       check(folder.path, run, calls_[call - 1]);
     }
   }
 
   ExpectedFiles expected_;
-  std::vector<std::string> calls_;
+  std::vector<CountedCall> calls_;
 };
 
 TEST_F(WriteFaults, EachFailedCallNamesItsFileAndSparesTheOthers) {
@@ -339,17 +347,31 @@ TEST_F(WriteFaults, EachFailedCallNamesItsFileAndSparesTheOthers) {
     // Clang 14 lets no lambda capture a structured binding, as C++20 would.
     const int error = fault_and_error.second;
     fault_each_call(fault_and_error.first, [&](const std::filesystem::path& folder,
-                                               const ToolRun& run, const std::string& file) {
-      const auto failed = static_cast<std::size_t>(file[7] - '1');
-      expect_one_failed_file(folder, run, expected_, failed, error);
+                                               const ToolRun& run, const CountedCall& call) {
+      expect_one_failed_file(folder, run, expected_, call.file_index(), error);
     });
   }
+}
+
+// A full disk fails the file's writes, the flush of its last bytes among
+// them, and then its close is interrupted: the interruption must not hide
+// the full disk. A close alone that is interrupted is no failure.
+TEST_F(WriteFaults, FullDiskAndThenAnInterruptedCloseNamesTheFile) {
+  fault_each_call("full", [&](const std::filesystem::path& folder, const ToolRun& run,
+                              const CountedCall& call) {
+    if (call.kind == "close") {
+      expect_silent_success(run);
+      expect_file_texts(folder, expected_);
+    } else {
+      expect_one_failed_file(folder, run, expected_, call.file_index(), ENOSPC);
+    }
+  });
 }
 
 TEST_F(WriteFaults, InterruptedAndShortCallsAreNoFailure) {
   for (const char* fault : {"eintr", "partial"}) {
     fault_each_call(
-        fault, [&](const std::filesystem::path& folder, const ToolRun& run, const std::string&) {
+        fault, [&](const std::filesystem::path& folder, const ToolRun& run, const CountedCall&) {
           expect_silent_success(run);
           expect_file_texts(folder, expected_);
         });

@@ -6,7 +6,10 @@
 //   STRATEGY_BATCH_FAULT       what it does: "enospc" or "eio" fail it with
 //                              that error, "eintr" fails it as interrupted
 //                              before anything is written, "partial" writes
-//                              half of its bytes (at least one).
+//                              half of its bytes (at least one), "full" fails
+//                              it and every later write to the same file with
+//                              ENOSPC, as a full disk does, and interrupts
+//                              that file's close (EINTR).
 // A close that is faulted still closes the file, as a real one does.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -38,7 +41,7 @@ WriteCall real_write() {
   return call;
 }
 
-enum class Fault { none, enospc, eio, eintr, partial };
+enum class Fault { none, enospc, eio, eintr, partial, full };
 
 struct Plan {
   long call = 0;
@@ -58,6 +61,7 @@ const Plan& plan() {
                    : fault == "eio"     ? Fault::eio
                    : fault == "eintr"   ? Fault::eintr
                    : fault == "partial" ? Fault::partial
+                   : fault == "full"    ? Fault::full
                                         : Fault::none;
     if (const char* log = std::getenv("STRATEGY_BATCH_FAULT_LOG")) {
       result.log = open(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -94,7 +98,18 @@ Fault count_call(int fd, const char* call) {
     const std::string line = std::to_string(calls) + " " + call + " " + name + "\n";
     real_write()(plan().log, line.data(), line.size());
   }
-  return calls == plan().call ? plan().fault : Fault::none;
+  // The file that a "full" fault has filled, from its call on.
+  static std::string full_file;
+  if (calls == plan().call) {
+    if (plan().fault != Fault::full) {
+      return plan().fault;
+    }
+    full_file = name;
+  }
+  if (name != full_file) {
+    return Fault::none;
+  }
+  return std::strcmp(call, "close") == 0 ? Fault::eintr : Fault::enospc;
 }
 
 int error_of(Fault fault) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <locale>
 #include <sstream>
 #include <stdexcept>
@@ -405,15 +406,32 @@ struct BatchRun {
 };
 
 // The batch run in this process, with `folder` as its working folder.
-BatchRun run_cases_in(const std::filesystem::path& folder, const std::string& input,
+BatchRun run_cases_in(const std::filesystem::path& folder, std::istream& in,
                       InputErrorProbe probe) {
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(folder);
-  std::istringstream in(input);
   std::ostringstream errors;
   const int failures = run_cases(in, errors, probe);
   std::filesystem::current_path(previous);
   return {failures, errors.str()};
+}
+BatchRun run_cases_in(const std::filesystem::path& folder, const std::string& input,
+                      InputErrorProbe probe) {
+  std::istringstream in(input);
+  return run_cases_in(folder, in, probe);
+}
+
+// Each file is emptied when its case starts, before the case's integers are
+// read: a batch that reads its own first file, as `strategy_batch <
+// poker.01.out` does, finds it empty, and every case gets the start count 0.
+TEST(Batch, EachFileIsEmptiedBeforeItsCaseIsRead) {
+  const TempDir folder;
+  write_file(folder.path / "poker.01.out", "3 0 0 4 0 0 5 0 0");
+  std::ifstream in(folder.path / "poker.01.out");
+  const BatchRun run = run_cases_in(folder.path, in, nullptr);
+  EXPECT_EQ(run.failures, 0);
+  EXPECT_EQ(run.errors, "");
+  expect_files(folder.path, {0, 0, 0, 0, 0, 0, 0, 0});
 }
 
 // The stream fails at the second case; the files keep what was read before.
@@ -428,15 +446,19 @@ TEST(ReadFailure, ReportedAfterTheEighthCaseWithTheCountsReadBefore) {
   }
 }
 
+int probes_asked = 0;
+
 // The end of the input and a malformed number are short input, not a read
 // error: asked once, at the first read that fails, the probe finds none.
 TEST(ReadFailure, NoErrorFromTheProbeMeansShortInput) {
   const TempDir folder;
-  static int asked = 0;
-  const BatchRun run = run_cases_in(folder.path, "2 0 0 x", [] { return ++asked, 0; });
+  // A probe is a plain function, so it counts in a variable of the file;
+  // the count starts afresh each time the test runs.
+  probes_asked = 0;
+  const BatchRun run = run_cases_in(folder.path, "2 0 0 x", [] { return ++probes_asked, 0; });
   EXPECT_EQ(run.failures, 0);
   EXPECT_EQ(run.errors, "");
-  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(probes_asked, 1);
 }
 
 // Line ends of either kind are white space; a 0x1A byte is a character that

@@ -19,12 +19,10 @@
 // a mebibyte or more, as a process out of memory would.
 namespace {
 bool refuse_large_buffers = false;
-int refused_buffers = 0;
 }  // namespace
 
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
   if (refuse_large_buffers && size >= std::size_t{1024} * 1024) {
-    ++refused_buffers;
     return nullptr;
   }
   try {
@@ -188,14 +186,51 @@ TEST(BothStrategies, LargeFilesMatchPrintfAcrossBufferFlushes) {
   }
 }
 
+// Keeps what is written to it and the size of the largest single write,
+// which tells the block buffer that a writer used.
+class WriteSizeBuffer : public std::streambuf {
+ public:
+  std::string text;
+  std::streamsize largest_write = 0;
+
+ protected:
+  std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+    text.append(bytes, static_cast<std::size_t>(count));
+    largest_write = std::max(largest_write, count);
+    return count;
+  }
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      text += traits_type::to_char_type(c);
+    }
+    return traits_type::not_eof(c);
+  }
+};
+
 TEST(BothStrategies, WithoutMemoryForTheLargeBufferWriteTheSameFiles) {
-  refuse_large_buffers = true;
-  const std::string linear = linear_file(30011);
-  const std::string pure = pure_file(30011);
-  refuse_large_buffers = false;
-  EXPECT_EQ(refused_buffers, 2);
-  EXPECT_EQ(linear, reference_strategy_file(30011, true));
-  EXPECT_EQ(pure, reference_strategy_file(30011, false));
+  // Far more than the small buffer holds, and less than the large one.
+  constexpr std::int32_t kCards = 30011;
+  constexpr std::streamsize kSmallBuffer = 64 * 1024 + 1024;
+  for (const bool linear : {true, false}) {
+    SCOPED_TRACE(linear ? "linear" : "pure");
+    for (const bool refused : {false, true}) {
+      WriteSizeBuffer buffer;
+      std::ostream out(&buffer);
+      refuse_large_buffers = refused;
+      if (linear) {
+        write_linear_strategy(out, kCards);
+      } else {
+        write_pure_strategy(out, kCards);
+      }
+      refuse_large_buffers = false;
+      EXPECT_EQ(buffer.text, reference_strategy_file(kCards, linear));
+      if (refused) {
+        EXPECT_LE(buffer.largest_write, kSmallBuffer) << "the small buffer takes over";
+      } else {
+        EXPECT_GT(buffer.largest_write, kSmallBuffer) << "the large buffer is used";
+      }
+    }
+  }
 }
 
 // Checks every byte written to it against the reference file as it arrives,

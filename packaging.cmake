@@ -20,7 +20,12 @@ file(WRITE "${PROJECT_BINARY_DIR}/cpack_source_date.cmake"
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_BINARY_DIR}/cpack_source_date.cmake")
 
 if(WIN32)
-  install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" "${PROJECT_SOURCE_DIR}/README.md"
+  # The zip's guide is for the people who run the tool on Windows: plain
+  # text with the carriage returns that Notepad and every editor there
+  # show as line ends, opened with a double click.
+  configure_file("${PROJECT_SOURCE_DIR}/docs/windows-guide.txt" "${PROJECT_BINARY_DIR}/README.txt"
+                 @ONLY NEWLINE_STYLE CRLF)
+  install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" "${PROJECT_BINARY_DIR}/README.txt"
                 "${PROJECT_SOURCE_DIR}/CHANGELOG" "${PROJECT_SOURCE_DIR}/examples/cases.txt"
           DESTINATION .)
   set(CPACK_PACKAGE_NAME "${PROJECT_NAME}")

@@ -193,7 +193,10 @@ TEST(KeptSpellingSequenceEnds, ReachTheirBounds) {
 // of the doubles 0.1, 0.01 and 0.001 lies just above the power it stands for.
 int decade_of(double value) {
   int exponent = -1;
-  for (double power = 0.1; value < power; power /= 10) {
+  for (const double power : {0.1, 0.01, 0.001}) {
+    if (value >= power) {
+      break;
+    }
     --exponent;
   }
   return exponent;

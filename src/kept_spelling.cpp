@@ -3,10 +3,10 @@
 namespace strategy_batch {
 
 KeptSpelling spelling_of(double value) {
-  KeptSpelling kept;
   if (!in_six_digit_range(value)) {
     // 0, and the few values below 1e-4: spelled on their own each time.
-    kept.text = append_char(probability_chunk(value), '\n');
+    KeptSpelling kept;
+    kept.text = split_text(append_char(probability_chunk(value), '\n'));
     return kept;
   }
   return kept_digits(round_to_six_digits(value));
@@ -14,14 +14,19 @@ KeptSpelling spelling_of(double value) {
 
 KeptSpelling kept_digits(SixDigits rounded) {
   KeptSpelling kept;
+  kept.exponent = rounded.exponent;
+  if (rounded.exponent == 0) {
+    // 1 has no decade in [2^-12, 1).
+    kept.text = split_text(six_digit_chunk_from_text(six_digit_text(rounded.digits), 0, '\n'));
+    return kept;
+  }
   // Digits that carried up into the next decade (0.09999996 gives 0.1) may
   // belong to a value of the decade below; round_in_decade sends such a
-  // value back here. 1 has no decade in [2^-12, 1).
-  kept.decade_scale = rounded.exponent < 0 ? six_digit_scale(rounded.exponent) : 0;
-  kept.exponent = rounded.exponent;
-  kept.digits = rounded.digits;
-  kept.digit_text = six_digit_text(rounded.digits);
-  kept.text = six_digit_chunk_from_text(kept.digit_text, kept.exponent, '\n');
+  // value back here.
+  kept.decade_scale = six_digit_scale(rounded.exponent);
+  kept.text.head = decade_prefix(rounded.exponent);
+  kept.text.tail_offset = decade_prefix_length(rounded.exponent);
+  respell_digits(kept, rounded.digits);
   return kept;
 }
 

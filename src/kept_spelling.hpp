@@ -1,8 +1,10 @@
 // The spelled text of a probability that moves by small steps, kept from
 // value to value while the value still rounds to the same six digits, and
-// changed in its last character when it moves to the neighbouring digits.
+// changed in its last two digits when only those move.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "probability_format.hpp"
@@ -16,7 +18,9 @@ namespace strategy_batch {
 // decade and in [2^-12, 1), rounding it takes one 64-bit product
 // (round_in_decade); anything else is spelled out of line (spelling_of).
 struct KeptSpelling {
-  TextChunk text;
+  // In a kept decade, the head holds "0." and the decade's zeros, and the
+  // tail the digits and the newline.
+  SplitText text;
   // 10^(5 - x) for the decade [10^x, 10^(x+1)) of the digits, or 0 when the
   // text is not one of six rounded digits below 1 (0, 1, a tiny residue),
   // which sends every next value out of line. Digits in [1e-4, 2^-12) keep
@@ -26,7 +30,9 @@ struct KeptSpelling {
   // The six digits, or kNoDigits, which no value rounds to, for a text
   // spelled otherwise.
   std::uint32_t digits = kNoDigits;
-  std::uint64_t digit_text = 0;  // six_digit_text(digits)
+  // The last two digits' value, and the first four digits as text.
+  std::uint64_t last_pair = 0;
+  std::uint64_t leading_text = 0;
 
   static constexpr std::uint32_t kNoDigits = 0xFFFFFFFF;
 };
@@ -76,24 +82,59 @@ inline std::uint32_t round_in_decade(const KeptSpelling& kept, double value) {
   return static_cast<std::uint32_t>(round_half_to_even(scaled.high, scaled.low));
 }
 
-// The sixth digit of a digit text, and one unit of it.
-inline constexpr unsigned kLastDigitShift = 40;
-inline constexpr std::uint64_t kLastDigitUnit = std::uint64_t{1} << kLastDigitShift;
+// The end of a kept text after its first four digits, for each value of
+// the last two: the pair without a trailing zero, then the newline, and the
+// length of the text from its first digit on. A pair of 00 takes off zeros
+// among the first four digits as well and has no entry.
+struct PairLine {
+  std::uint32_t text;
+  std::uint32_t length;
+};
+
+inline constexpr std::array<PairLine, 100> kPairLines = [] {
+  std::array<PairLine, 100> lines{};
+  for (std::uint32_t pair = 1; pair < 100; ++pair) {
+    const std::uint32_t tens = '0' + pair / 10;
+    lines[pair] = pair % 10 != 0 ? PairLine{tens | (('0' + pair % 10) << 8) |
+                                                ('\n'
+                                                 << 16),
+                                            7}
+                                 : PairLine{tens | ('\n'
+                                                    << 8),
+                                            6};
+  }
+  return lines;
+}();
+
+// Spells `digits` of the kept decade from the table of digit pairs.
+inline void respell_digits(KeptSpelling& kept, std::uint32_t digits) {
+  const std::uint64_t digit_text = six_digit_text(digits);
+  const DigitLine line = trimmed_digits(digit_text, '\n');
+  kept.digits = digits;
+  kept.last_pair = digits % 100;
+  kept.leading_text = digit_text & 0xFFFFFFFF;
+  kept.text.tail = line.text;
+  kept.text.length = kept.text.tail_offset + line.length;
+}
 
 // Takes on the text of `digits`, which lie in the kept decade and differ
-// from the kept ones; nine times in ten a neighbour differs only in its
-// sixth character.
+// from the kept ones. While only the last two digits change and they are
+// not 00 (at a step of a few units, nine times in ten or more), the text
+// keeps its first four digits and takes the end of its tail from a table of
+// the pairs. Anything else is spelled afresh.
 inline void take_digits(KeptSpelling& kept, std::uint32_t digits) {
-  const auto last = static_cast<char>(kept.digit_text >> kLastDigitShift);
-  if (digits == kept.digits + 1 && last != '9') {
-    kept.digit_text += kLastDigitUnit;
-  } else if (digits == kept.digits - 1 && last != '0') {
-    kept.digit_text -= kLastDigitUnit;
-  } else {
-    kept.digit_text = six_digit_text(digits);
+  // Wraps around below zero, so a falling value takes the same addition as
+  // a rising one, and a pair that leaves 01 to 99 either way is above 98.
+  const std::uint64_t last_pair = kept.last_pair + (std::uint64_t{digits} - kept.digits);
+  if (last_pair - 1 > 98) {
+    respell_digits(kept, digits);
+    return;
   }
+  const PairLine line = kPairLines[last_pair];
   kept.digits = digits;
-  kept.text = six_digit_chunk_from_text(kept.digit_text, kept.exponent, '\n');
+  kept.last_pair = last_pair;
+  kept.text.tail = kept.leading_text | (std::uint64_t{line.text} << 32);
+  kept.text.length = kept.text.tail_offset + line.length;
 }
 
 // Each next value: the text stays as it is while the value rounds to the

@@ -63,33 +63,46 @@ inline std::uint64_t six_digit_text(std::uint32_t digits) {
          (std::uint64_t{kDigitPairs[digits % 100]} << 32);
 }
 
-// The %g text of a rounded value, "0.0818182", "0.45" or "1", from its
-// digits' text and its exponent, followed by `end` unless that is '\0' (a
-// writer's lines take the newline). Inline, so that a writer keeps the text
-// in registers.
-inline TextChunk six_digit_chunk_from_text(std::uint64_t digit_text, int exponent,
-                                           char end = '\0') {
-  const auto end_byte = static_cast<std::uint64_t>(static_cast<unsigned char>(end));
-  const std::size_t end_length = end_byte != 0 ? 1 : 0;
-  if (exponent == 0) {
-    // Only 1 itself has exponent 0.
-    return {'1' | (end_byte << 8), 0, 1 + end_length};
-  }
+// The digits of a digit text without their trailing zeros, followed by the
+// character `end_byte` unless that is 0, as one word of text.
+struct DigitLine {
+  std::uint64_t text;
+  unsigned length;
+};
+
+inline DigitLine trimmed_digits(std::uint64_t digit_text, std::uint64_t end_byte) {
   // As digit values the trailing zero digits and the two empty bytes above
   // them are zero bytes, and the first digit never is.
   const std::uint64_t digit_values = digit_text - 0x0000303030303030ULL;
   const auto digit_count = static_cast<unsigned>(8 - std::countl_zero(digit_values) / 8);
-  // "0." and -exponent - 1 zeros: 2 to 5 characters.
-  const auto prefix_length = static_cast<unsigned>(1 - exponent);
-  const std::uint64_t prefix = 0x3030302E30ULL & ((std::uint64_t{1} << (8 * prefix_length)) - 1);
-  // The digits without the trailing zeros, then the end character, follow
-  // the prefix, spilling into the high word from the ninth character on (a
-  // shift of 16 to 40 bits).
-  const std::uint64_t kept = (digit_text & ((std::uint64_t{1} << (8 * digit_count)) - 1)) |
-                             (end_byte << (8 * digit_count));
-  const unsigned digit_shift = 8 * prefix_length;
-  return {prefix | (kept << digit_shift), kept >> (64 - digit_shift),
-          prefix_length + digit_count + end_length};
+  return {(digit_text & ((std::uint64_t{1} << (8 * digit_count)) - 1)) |
+              (end_byte << (8 * digit_count)),
+          digit_count + (end_byte != 0 ? 1U : 0U)};
+}
+
+// "0.", then -exponent - 1 zeros: the text before the digits of a value of
+// the decade of `exponent`, from -1 down to -4, and its length.
+inline unsigned decade_prefix_length(int exponent) { return static_cast<unsigned>(1 - exponent); }
+inline std::uint64_t decade_prefix(int exponent) {
+  return 0x3030302E30ULL & ((std::uint64_t{1} << (8 * decade_prefix_length(exponent))) - 1);
+}
+
+// The %g text of a rounded value, "0.0818182", "0.45" or "1", from its
+// digits' text and its exponent, followed by `end` unless that is '\0' (a
+// writer's lines take the newline).
+inline TextChunk six_digit_chunk_from_text(std::uint64_t digit_text, int exponent,
+                                           char end = '\0') {
+  const auto end_byte = static_cast<std::uint64_t>(static_cast<unsigned char>(end));
+  if (exponent == 0) {
+    // Only 1 itself has exponent 0.
+    return {'1' | (end_byte << 8), 0, end_byte != 0 ? 2U : 1U};
+  }
+  // The digits follow the prefix, spilling into the high word from the
+  // ninth character on (a shift of 16 to 40 bits).
+  const DigitLine digits = trimmed_digits(digit_text, end_byte);
+  const unsigned digit_shift = 8 * decade_prefix_length(exponent);
+  return {decade_prefix(exponent) | (digits.text << digit_shift), digits.text >> (64 - digit_shift),
+          decade_prefix_length(exponent) + digits.length};
 }
 
 // The same text written at `out`, which needs kMaxProbabilityLength bytes

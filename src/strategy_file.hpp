@@ -7,8 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <optional>
-#include <ostream>
 
 #include "probability_format.hpp"
 #include "text_chunk.hpp"
@@ -42,54 +40,43 @@ inline constexpr std::array<Situation, 4> kSituations = {{
     {{" check-bet: fold \n"}, 17, LineProbability::check_fold},
 }};
 
-// The two probabilities of a block of the linear mixed strategy.
-struct CardProbabilities {
-  double check_fold_prob;
-  double bet_call_prob;
-};
-
-// The same two probabilities, each spelled out once for its two lines and
-// followed by the newline that ends those lines.
+// The two probabilities of a block of the linear mixed strategy, each
+// spelled out once for its two lines and followed by the newline that ends
+// those lines.
 struct ProbabilityTexts {
-  TextChunk check_fold;
-  TextChunk bet_call;
+  SplitText check_fold;
+  SplitText bet_call;
 };
 
 // Longest block: four lines of an 11-character label, the longest
 // situation text, a probability and a newline.
 inline constexpr std::size_t kMaxBlockLength = std::size_t{4} * (11 + 17 + 16 + 1);
 
-TextChunk label_chunk(std::int32_t card);
+// A card label as text, counted up in place: a positive label's last digit
+// changes by one addition to the word that holds it, until it is 9.
+struct CardLabel {
+  TextChunk text;
+  // One unit of the last digit's character in the words of the text.
+  std::uint64_t unit_low = 0;
+  std::uint64_t unit_high = 0;
+  // How many more times the last digit goes up before it is 9.
+  unsigned steps_to_nine = 0;
+};
+
+CardLabel card_label(std::int32_t card);
+
+// The label one above a positive label whose last digit is 9.
+CardLabel carried_label(const CardLabel& label);
 
 // Adds one to a label holding a positive decimal number.
-inline void increment_label(TextChunk& label) {
-  // Nine times in ten only the last digit changes: one addition to the word
-  // that holds it.
-  const std::size_t last = label.length - 1;
-  const unsigned shift = 8 * (last & 7);
-  if (last < 8) {
-    if (((label.low >> shift) & 0xFF) != '9') {
-      label.low += std::uint64_t{1} << shift;
-      return;
-    }
-  } else if (((label.high >> shift) & 0xFF) != '9') {
-    label.high += std::uint64_t{1} << shift;
+inline void increment_label(CardLabel& label) {
+  if (label.steps_to_nine == 0) {
+    label = carried_label(label);
     return;
   }
-  char digits[kChunkCapacity];
-  store_chunk(digits, label);
-  std::size_t i = label.length;
-  while (i > 0 && digits[i - 1] == '9') {
-    digits[--i] = '0';
-  }
-  if (i > 0) {
-    ++digits[i - 1];
-    label = chunk_from_text(digits, label.length);
-    return;
-  }
-  char longer[kChunkCapacity] = {'1'};
-  std::memcpy(longer + 1, digits, label.length);
-  label = chunk_from_text(longer, label.length + 1);
+  --label.steps_to_nine;
+  label.text.low += label.unit_low;
+  label.text.high += label.unit_high;
 }
 
 // Copies the situation text, with the newline after it, in 16-byte pieces.
@@ -114,18 +101,19 @@ char* append_line(char* out, const TextChunk& label, const ProbabilityTexts* tex
     return out + situation.length + 1;
   }
   out += situation.length;
-  const TextChunk& number =
+  const SplitText& number =
       situation.probability == LineProbability::check_fold ? texts->check_fold : texts->bet_call;
-  store_chunk(out, number);
+  store_split_text(out, number);
   return out + number.length;
 }
 
-// Builds one card block at `out` and returns the end of its text. `out`
-// needs room for kMaxBlockLength + kCopySlack bytes. `texts` is absent in
-// the pure strategy, whose lines end with the situation text's space.
-// `last` leaves out the newline after the fourth line.
-inline char* append_card_block(char* out, const TextChunk& label, const ProbabilityTexts* texts,
-                               bool last) {
+// Builds the block for `label` at `out`, the way both strategies write
+// every block, and returns the end of its text. `out` needs room for
+// kMaxBlockLength + kCopySlack bytes. `texts` is absent in the pure
+// strategy, whose lines end with the situation text's space. `last` leaves
+// out the newline after the fourth line, the file's last.
+inline char* write_card_block(char* out, const TextChunk& label, const ProbabilityTexts* texts,
+                              bool last) {
   out = append_line<0>(out, label, texts);
   out = append_line<1>(out, label, texts);
   out = append_line<2>(out, label, texts);
@@ -133,17 +121,5 @@ inline char* append_card_block(char* out, const TextChunk& label, const Probabil
   // Every line ends with a newline as built; the file's last line drops it.
   return last ? out - 1 : out;
 }
-
-// Spells the block's probabilities for append_card_block.
-inline ProbabilityTexts probability_texts(const CardProbabilities& probabilities) {
-  return {append_char(probability_chunk(probabilities.check_fold_prob), '\n'),
-          append_char(probability_chunk(probabilities.bet_call_prob), '\n')};
-}
-
-// Writes the block for `card` to `out` in one call. Without probabilities
-// the block is that of the pure strategy. A stream that cannot be written to
-// keeps its error state and the text is lost.
-void write_card_block(std::ostream& out, std::int32_t card,
-                      const std::optional<CardProbabilities>& probabilities, bool last);
 
 }  // namespace strategy_batch

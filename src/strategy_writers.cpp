@@ -34,19 +34,20 @@ constexpr std::size_t kBlockRoom = kMaxBlockLength + kCopySlack;
 
 struct BlockBuffer {
   std::ostream& out;
-  char* bytes;
-  std::size_t capacity;
-  std::size_t size = 0;
+  char* begin;
+  // Where the next block goes, and where the buffer is full.
+  char* end;
+  char* full;
 };
 
 void flush_blocks(BlockBuffer& buffer) {
-  buffer.out.write(buffer.bytes, static_cast<std::streamsize>(buffer.size));
-  buffer.size = 0;
+  buffer.out.write(buffer.begin, buffer.end - buffer.begin);
+  buffer.end = buffer.begin;
 }
 
 // Makes sure one more block fits. Returns false once the stream has failed.
 bool make_room(BlockBuffer& buffer) {
-  if (buffer.size >= buffer.capacity) {
+  if (buffer.end >= buffer.full) {
     flush_blocks(buffer);
     return static_cast<bool>(buffer.out);
   }
@@ -61,33 +62,32 @@ void write_blocks(std::ostream& out, std::int32_t card_count, AppendBlock append
   // Both left uninitialized: only the written prefix is ever read.
   std::array<char, kSmallCapacity + kBlockRoom> small;
   std::unique_ptr<char[]> large;
-  BlockBuffer buffer{out, small.data(), kSmallCapacity};
+  std::size_t capacity = kSmallCapacity;
+  char* begin = small.data();
   if (card_count > kLargeFileCards) {
     // Without the memory for it the small buffer writes the same bytes, in
     // more calls; running out must not cut the batch short.
     large.reset(new (std::nothrow) char[kLargeCapacity + kBlockRoom]);
     if (large) {
-      buffer.bytes = large.get();
-      buffer.capacity = kLargeCapacity;
+      begin = large.get();
+      capacity = kLargeCapacity;
     }
   }
-  char* const begin = buffer.bytes;
+  BlockBuffer buffer{out, begin, begin, begin + capacity};
   if (card_count >= 2) {
-    TextChunk label = label_chunk(1);
+    CardLabel label = card_label(1);
     for (std::int32_t card = 1; card < card_count; ++card) {
       if (!make_room(buffer)) {
         return;
       }
-      buffer.size =
-          static_cast<std::size_t>(append_block(begin + buffer.size, label, false) - begin);
+      buffer.end = append_block(buffer.end, label.text, false);
       increment_label(label);
     }
   }
   if (!make_room(buffer)) {
     return;
   }
-  buffer.size = static_cast<std::size_t>(
-      append_block(begin + buffer.size, label_chunk(card_count), true) - begin);
+  buffer.end = append_block(buffer.end, card_label(card_count).text, true);
   flush_blocks(buffer);
 }
 
@@ -113,7 +113,7 @@ struct LinearBlocks {
     if (bet_call_prob > 1.0) {
       bet_call_prob = 1.0;
     }
-    return append_card_block(at, label, &texts, last);
+    return write_card_block(at, label, &texts, last);
   }
 };
 
@@ -128,7 +128,7 @@ void write_linear_strategy(std::ostream& out, std::int32_t card_count) {
 
 void write_pure_strategy(std::ostream& out, std::int32_t card_count) {
   write_blocks(out, card_count, [](char* at, const TextChunk& label, bool last) {
-    return append_card_block(at, label, nullptr, last);
+    return write_card_block(at, label, nullptr, last);
   });
 }
 

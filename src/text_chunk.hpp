@@ -73,4 +73,25 @@ inline void store_chunk(char* out, const TextChunk& chunk) {
   store_text_word(out + 8, chunk.high);
 }
 
+// A text of up to 16 characters as two words that overlap where they are
+// stored: `head` at the start, then `tail` at `tail_offset` (at most 8)
+// over the head's bytes from there on. A probability of a kept decade holds
+// that decade's "0.0" in its head and only its digits change, in the tail.
+struct SplitText {
+  std::uint64_t head = 0;
+  std::uint64_t tail = 0;
+  std::size_t tail_offset = 8;
+  std::size_t length = 0;
+};
+
+inline SplitText split_text(const TextChunk& chunk) {
+  return {chunk.low, chunk.high, 8, chunk.length};
+}
+
+// Writes 8 + tail_offset bytes; the caller advances by the length.
+inline void store_split_text(char* out, const SplitText& text) {
+  store_text_word(out, text.head);
+  store_text_word(out + text.tail_offset, text.tail);
+}
+
 }  // namespace strategy_batch

@@ -13,4 +13,10 @@ inline std::string chunk_text(const TextChunk& chunk) {
   return {bytes, chunk.length};
 }
 
+inline std::string chunk_text(const SplitText& text) {
+  char bytes[2 * kChunkCapacity];
+  store_split_text(bytes, text);
+  return {bytes, text.length};
+}
+
 }  // namespace strategy_batch::testing

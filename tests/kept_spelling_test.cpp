@@ -189,6 +189,36 @@ TEST(KeptSpellingSequenceEnds, ReachTheirBounds) {
   EXPECT_EQ(value, 1.0);
 }
 
+// From kept digits to digits up to 99 units away in the same decade, as a
+// card of a few thousand cards up to a million moves them: each last pair
+// 00 to 99 of a few leading digits, each difference, each decade below 1.
+// The values sit three tenths of a unit above their digits, far from any
+// tie, so each rounds to the digits it is made from.
+TEST(KeptSpellingSteps, EveryPairToEveryPairWithinADecade) {
+  int mismatches = 0;
+  for (const int decade : {-1, -2, -3, -4}) {
+    for (const std::uint32_t leading : {1000U, 1234U, 5009U, 9999U}) {
+      for (std::uint32_t pair = 0; pair < 100; ++pair) {
+        const std::uint32_t from = leading * 100 + pair;
+        for (int difference = -99; difference <= 99 && mismatches < 10; ++difference) {
+          const auto to = static_cast<std::uint32_t>(static_cast<int>(from) + difference);
+          if (to == from || to < 100000 || to > 999999) {
+            continue;
+          }
+          const double value = (to + 0.3) * std::pow(10.0, decade - 5);
+          KeptSpelling kept = kept_digits({from, decade});
+          spell_kept(kept, value);
+          if (chunk_text(kept.text) != printf_g(value) + "\n" && ++mismatches <= 10) {
+            ADD_FAILURE() << "from " << from << " to " << to << " in decade " << decade << ": \""
+                          << chunk_text(kept.text) << "\", %g gives \"" << printf_g(value) << "\"";
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
 // The decade exponent of a value in [1e-4, 1), by exact comparisons: each
 // of the doubles 0.1, 0.01 and 0.001 lies just above the power it stands for.
 int decade_of(double value) {

@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstdint>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,10 +17,29 @@ namespace {
 
 using testing::chunk_text;
 
+// The two probabilities of a block of the linear strategy.
+struct CardProbabilities {
+  double check_fold_prob;
+  double bet_call_prob;
+};
+
+// A block built into a buffer that holds whatever was there before; the end
+// it returns must be the end of the text.
+std::string built_block(std::int32_t card, const ProbabilityTexts* texts, bool last) {
+  std::vector<char> buffer(kMaxBlockLength + kCopySlack, '#');
+  char* const begin = buffer.data();
+  const char* const end = write_card_block(begin, card_label(card).text, texts, last);
+  return std::string(static_cast<const char*>(begin), end);
+}
+
+// The block for `card`, its probabilities each spelled on its own.
 std::string block(std::int32_t card, std::optional<CardProbabilities> probabilities, bool last) {
-  std::ostringstream out;
-  write_card_block(out, card, probabilities, last);
-  return out.str();
+  if (!probabilities) {
+    return built_block(card, nullptr, last);
+  }
+  const ProbabilityTexts texts{spelling_of(probabilities->check_fold_prob).text,
+                               spelling_of(probabilities->bet_call_prob).text};
+  return built_block(card, &texts, last);
 }
 
 TEST(CardBlock, LinearBlockPutsEachProbabilityOnItsTwoLines) {
@@ -87,9 +105,9 @@ const LabelCase kLabels[] = {
     {"largest_32_bit", INT32_MAX, "2147483647 open: check 0.9"},
 };
 
-class CardLabel : public ::testing::TestWithParam<LabelCase> {};
+class CardLabelSpelling : public ::testing::TestWithParam<LabelCase> {};
 
-TEST_P(CardLabel, WrittenInPlainDecimalOnEveryLine) {
+TEST_P(CardLabelSpelling, WrittenInPlainDecimalOnEveryLine) {
   const LabelCase& row = GetParam();
   const std::string text = block(row.card, CardProbabilities{0.9, 0.1}, true);
   const std::string label = std::to_string(row.card);
@@ -98,13 +116,13 @@ TEST_P(CardLabel, WrittenInPlainDecimalOnEveryLine) {
                       " bet: call 0.1\n" + label + " check-bet: fold 0.9");
 }
 
-INSTANTIATE_TEST_SUITE_P(Labels, CardLabel, ::testing::ValuesIn(kLabels),
+INSTANTIATE_TEST_SUITE_P(Labels, CardLabelSpelling, ::testing::ValuesIn(kLabels),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CardLabel, IncrementCarriesIntoNewDigits) {
-  TextChunk label = label_chunk(1);
+  CardLabel label = card_label(1);
   for (std::int32_t card = 1; card < 1000001; ++card) {
-    ASSERT_EQ(chunk_text(label), std::to_string(card));
+    ASSERT_EQ(chunk_text(label.text), std::to_string(card));
     increment_label(label);
   }
 }
@@ -112,27 +130,17 @@ TEST(CardLabel, IncrementCarriesIntoNewDigits) {
 // A label's text spans two words from its ninth digit on.
 TEST(CardLabel, IncrementAcrossTheWordBoundary) {
   for (const std::int32_t start : {99999990, 999999990, 1999999990, 2147483637}) {
-    TextChunk label = label_chunk(start);
+    CardLabel label = card_label(start);
     for (std::int32_t card = start; card < start + 10; ++card) {
       increment_label(label);
       // All sixteen bytes: the text, then zeros.
       char bytes[kChunkCapacity];
-      store_chunk(bytes, label);
+      store_chunk(bytes, label.text);
       const std::string expected = std::to_string(card + 1);
       ASSERT_EQ(std::string(bytes, sizeof bytes),
                 expected + std::string(kChunkCapacity - expected.size(), '\0'));
     }
   }
-}
-
-// The block as the writers build it: from the kept texts of the two
-// probabilities, each ending in its newline, into a buffer that holds
-// whatever was there before; the end it returns must be the end of the text.
-std::string built_block(std::int32_t card, const ProbabilityTexts* texts, bool last) {
-  std::vector<char> buffer(kMaxBlockLength + kCopySlack, '#');
-  char* const begin = buffer.data();
-  const char* const end = append_card_block(begin, label_chunk(card), texts, last);
-  return std::string(static_cast<const char*>(begin), end);
 }
 
 // The texts a writer holds for a card: kept from a neighbouring value, or
@@ -182,14 +190,6 @@ TEST(BuiltBlock, PureBlockEndsEachLineAfterTheAction) {
       EXPECT_EQ(built_block(card, nullptr, last), printf_block(card, "", "", last)) << card;
     }
   }
-}
-
-TEST(CardBlock, FailedStreamKeepsItsErrorState) {
-  std::ostringstream out;
-  out.setstate(std::ios::badbit);
-  write_card_block(out, 1, CardProbabilities{0.9, 0.1}, false);
-  EXPECT_TRUE(out.bad());
-  EXPECT_EQ(out.str(), "");
 }
 
 }  // namespace

@@ -10,8 +10,9 @@
 #   - linear and pure batches against the iostream batch, all cases;
 #   - linear against pure per card at N = 10^5, 10^6 and 10^7;
 #   - one real file of 10^6 and of 3 * 10^6 cards: wall time against dd
-#     bs=128K copying the same bytes, both writing a file that did not exist
-#     before;
+#     bs=128K copying the same bytes, and against the write floor
+#     (write_floor: the same bytes from memory, in the tool's pieces, through
+#     a file stream), each writing a file that did not exist before;
 #   - peak resident memory for N = 10, 3 * 10^7 and 10^8 in every case.
 # Every file of the large runs but the real one is a symlink to /dev/null.
 # Usage: bench/compare.sh [build folder]   (default: build/bench)
@@ -24,8 +25,9 @@ build="$(cd "${1:-$root/build/bench}" && pwd)"
 tool="$build/strategy_batch"
 iostream="$build/baseline_strategy_batch"
 stdio="$build/baseline_strategy_batch_stdio"
+floor="$build/write_floor"
 pairs="${PAIRS:-5}"
-for binary in "$tool" "$iostream" "$stdio"; do
+for binary in "$tool" "$iostream" "$stdio" "$floor"; do
   [[ -x "$binary" ]] || { echo "missing $binary: run cmake --workflow --preset bench first" >&2; exit 1; }
 done
 [[ -x /usr/bin/time ]] || { echo "needs GNU time (Debian package time)" >&2; exit 1; }
@@ -158,13 +160,27 @@ measure_b() {
   rm -f copy.out && sync
   wall_ms copy_file
 }
+# The write floor times itself from its open to its close; the tool's time
+# is the whole process, which takes about a millisecond more to start and
+# to write its seven one-card files.
+write_from_memory() {
+  rm -f floor.out && sync
+  "$floor" source/poker.01.out floor.out
+}
 for cards in 1000000 3000000; do
   cases_input "$cards" 1 >file.in
   mkdir source && (cd source && "$tool" <../file.in)
-  read -r a b r <<<"$(paired "$pairs")"
   size="$(stat -c %s source/poker.01.out)"
+  read -r a b r <<<"$(paired "$pairs")"
   echo "| wall s, one real file of $(grouped "$cards") cards, $((size / 1000000)) MB (reference: dd bs=128K copy) | $(seconds "$a") | $(seconds "$b") | $(fmt "$r" 2) x the copy |"
-  rm -rf run source copy.out
+  measure_b() { write_from_memory; }
+  read -r a b r <<<"$(paired "$pairs")"
+  echo "| wall s, the same file (reference: write floor, its bytes from memory in the tool's pieces) | $(seconds "$a") | $(seconds "$b") | $(fmt "$r" 2) x the floor |"
+  measure_b() {
+    rm -f copy.out && sync
+    wall_ms copy_file
+  }
+  rm -rf run source copy.out floor.out
 done
 
 to_dev_null

@@ -64,7 +64,9 @@ void format_kept(benchmark::State& state) {
 
 void format_fast(benchmark::State& state) {
   run_format(state, [](char* text, double value) {
-    return strategy_batch::format_probability(text, value);
+    const strategy_batch::TextChunk chunk = strategy_batch::probability_chunk(value);
+    strategy_batch::store_chunk(text, chunk);
+    return text + chunk.length;
   });
 }
 

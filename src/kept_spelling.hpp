@@ -45,16 +45,6 @@ KeptSpelling spelling_of(double value);
 // them for a value that rounds to them.
 KeptSpelling kept_digits(SixDigits rounded);
 
-// `high` plus the fraction `low` / 2^64, rounded to the nearest integer,
-// ties to even, as the C library rounds: up when the fraction is above one
-// half (its top bit set and any bit below it), or exactly one half (the top
-// bit alone) and `high` is odd; else down.
-inline std::uint64_t round_half_to_even(std::uint64_t high, std::uint64_t low) {
-  const std::uint64_t half = low >> 63;
-  const auto rest = static_cast<std::uint64_t>((low << 1) != 0);
-  return high + (half & (rest | (high & 1)));
-}
-
 // The six digits of `value` rounded at the kept decade, exactly: in
 // [100000, 999999], or 1000000 when they carry into the next decade, or 0
 // when the value lies outside that decade or outside [2^-12, 1).

@@ -52,15 +52,14 @@ SixDigits round_to_six_digits(double value) {
   // and shift > 51, so a fixed shift by 51 leaves a 32-bit number and the
   // rest of the shift is a 64-bit one.
   const std::uint64_t top = shift_right(scaled, 51).low >> (shift - 52);
-  std::uint64_t digits = top >> 1;
   const std::uint64_t half_bit = top & 1;
   // Whether anything is left below the half bit: the product has
   // ctz(m) + scale trailing zero bits, since 10^scale has scale of them.
   const auto trailing_zeros = static_cast<unsigned>(std::countr_zero(significand) + scale);
   const auto below_half = static_cast<std::uint64_t>(trailing_zeros < shift - 1);
-  // Round half to even, without a branch: the direction is as good as
-  // random from one value to the next.
-  digits += half_bit & (below_half | digits);
+  // The fraction as its top bit and whether any bit below it is set: all
+  // that decides the rounding.
+  std::uint64_t digits = round_half_to_even(top >> 1, (half_bit << 63) | below_half);
   // Rounding up may reach the next power of ten: 0.9999995 gives 1 and
   // 0.09999996 gives 0.1, whose exponent is one higher.
   if (digits == 1000000) {
@@ -76,12 +75,6 @@ TextChunk probability_chunk(double value) {
     return six_digit_chunk_from_text(six_digit_text(rounded.digits), rounded.exponent);
   }
   return general_chunk(value);
-}
-
-char* format_probability(char* out, double value) {
-  const TextChunk chunk = probability_chunk(value);
-  store_chunk(out, chunk);
-  return out + chunk.length;
 }
 
 }  // namespace strategy_batch

@@ -11,9 +11,6 @@
 
 namespace strategy_batch {
 
-// Room that format_probability needs at `out`.
-inline constexpr std::size_t kMaxProbabilityLength = kChunkCapacity;
-
 // `value` as snprintf("%g") writes it in the "C" locale. Any double is
 // accepted; the longest spelling ("-2.22507e-308") has 13 characters.
 // Values in [1e-4, 1] are rounded exactly in integers (round_to_six_digits);
@@ -32,6 +29,16 @@ struct SixDigits {
   std::uint32_t digits;
   int exponent;
 };
+
+// `high` plus the fraction `low` / 2^64, rounded to the nearest integer,
+// ties to even, as the C library rounds: up when the fraction is above one
+// half (its top bit set and any bit below it), or exactly one half (the top
+// bit alone) and `high` is odd; else down.
+inline std::uint64_t round_half_to_even(std::uint64_t high, std::uint64_t low) {
+  const std::uint64_t half = low >> 63;
+  const auto rest = static_cast<std::uint64_t>((low << 1) != 0);
+  return high + (half & (rest | (high & 1)));
+}
 
 // Rounds to nearest, ties to even, decided on the exact binary value as the
 // C library decides it. Precondition: in_six_digit_range(value).
@@ -104,9 +111,5 @@ inline TextChunk six_digit_chunk_from_text(std::uint64_t digit_text, int exponen
   return {decade_prefix(exponent) | (digits.text << digit_shift), digits.text >> (64 - digit_shift),
           decade_prefix_length(exponent) + digits.length};
 }
-
-// The same text written at `out`, which needs kMaxProbabilityLength bytes
-// of room; returns the end of the text.
-char* format_probability(char* out, double value);
 
 }  // namespace strategy_batch

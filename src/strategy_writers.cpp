@@ -40,8 +40,13 @@ struct BlockBuffer {
   char* full;
 };
 
+// Hands the gathered blocks to the stream's buffer in one call, as a write
+// of the stream does, and marks the stream failed when it takes fewer.
 void flush_blocks(BlockBuffer& buffer) {
-  buffer.out.write(buffer.begin, buffer.end - buffer.begin);
+  const std::streamsize size = buffer.end - buffer.begin;
+  if (buffer.out.rdbuf()->sputn(buffer.begin, size) != size) {
+    buffer.out.setstate(std::ios::badbit);
+  }
   buffer.end = buffer.begin;
 }
 
@@ -59,6 +64,10 @@ bool make_room(BlockBuffer& buffer) {
 // each block at `at`, in that order, and returns the end of its text.
 template <typename AppendBlock>
 void write_blocks(std::ostream& out, std::int32_t card_count, AppendBlock append_block) {
+  // Nothing more reaches a stream that has failed.
+  if (!out) {
+    return;
+  }
   // Both left uninitialized: only the written prefix is ever read.
   std::array<char, kSmallCapacity + kBlockRoom> small;
   std::unique_ptr<char[]> large;

@@ -15,12 +15,9 @@ struct Wide {
   std::uint64_t high = 0;
 };
 
-inline Wide multiply(std::uint64_t a, std::uint64_t b) {
-#if defined(__SIZEOF_INT128__)
-  __extension__ typedef unsigned __int128 uint128;
-  const uint128 product = uint128{a} * b;
-  return {static_cast<std::uint64_t>(product), static_cast<std::uint64_t>(product >> 64)};
-#else
+// The product from 32-bit halves, for a compiler without a 128-bit type.
+// Compiled and tested everywhere, against the 128-bit type where there is one.
+inline Wide multiply_by_halves(std::uint64_t a, std::uint64_t b) {
   const std::uint64_t a_low = a & 0xFFFFFFFFU;
   const std::uint64_t a_high = a >> 32;
   const std::uint64_t b_low = b & 0xFFFFFFFFU;
@@ -33,6 +30,15 @@ inline Wide multiply(std::uint64_t a, std::uint64_t b) {
       (low_low >> 32) + (high_low & 0xFFFFFFFFU) + (low_high & 0xFFFFFFFFU);
   return {(middle << 32) | (low_low & 0xFFFFFFFFU),
           a_high * b_high + (high_low >> 32) + (low_high >> 32) + (middle >> 32)};
+}
+
+inline Wide multiply(std::uint64_t a, std::uint64_t b) {
+#if defined(__SIZEOF_INT128__)
+  __extension__ typedef unsigned __int128 uint128;
+  const uint128 product = uint128{a} * b;
+  return {static_cast<std::uint64_t>(product), static_cast<std::uint64_t>(product >> 64)};
+#else
+  return multiply_by_halves(a, b);
 #endif
 }
 

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -88,6 +89,9 @@ struct SequenceCase {
   double start;
   double step;
   int count;
+  // The bound the row runs into and stays at, when it has one, so that the
+  // texts of the bounded values are checked too.
+  std::optional<double> bound = std::nullopt;
 };
 
 // Names the row in test output instead of dumping its bytes.
@@ -102,9 +106,9 @@ const SequenceCase kSequences[] = {
     {"rises_from_below_a_tenth_into_it", kRising, 0.0999998, 3e-10, 2000},
     {"falls_across_a_hundredth", kFalling, 0.01000002, 3e-11, 2000},
     {"falls_across_a_thousandth", kFalling, 0.001000002, 3e-12, 2000},
-    {"rises_into_one_and_is_bounded_there", kRising, 0.999998, 3e-9, 2000},
+    {"rises_into_one_and_is_bounded_there", kRising, 0.999998, 3e-9, 2000, 1.0},
     // Below 1e-4 the scientific notation takes over, then the bound at 0.
-    {"falls_out_of_six_digit_rounding_to_zero", kFalling, 0.000100003, 5e-9, 30000},
+    {"falls_out_of_six_digit_rounding_to_zero", kFalling, 0.000100003, 5e-9, 30000, 0.0},
     {"rises_into_six_digit_rounding", kRising, 0.0000999998, 3e-13, 2000},
     // Steps of a power of two, so the sums are exact and meet the ties
     // 0.1484375 (which goes up to 0.148438) and 2^-10 = 0.0009765625 (which
@@ -114,8 +118,8 @@ const SequenceCase kSequences[] = {
     {"rises_through_a_tie_going_down", kRising, 0x1p-10 - 1000 * 0x1p-40, 0x1p-40, 2000},
     {"falls_through_a_tie_going_down", kFalling, 0x1p-10 + 1000 * 0x1p-40, 0x1p-40, 2000},
     // Steps wider than a digit: every value is spelled afresh.
-    {"falls_in_large_steps_to_zero", kFalling, 0.9, 1e-3, 1000},
-    {"rises_in_large_steps_to_one", kRising, 0.1, 1e-3, 1000},
+    {"falls_in_large_steps_to_zero", kFalling, 0.9, 1e-3, 1000, 0.0},
+    {"rises_in_large_steps_to_one", kRising, 0.1, 1e-3, 1000, 1.0},
     // A step of about a digit's width, where keeping only just pays.
     {"falls_by_steps_near_a_digit", kFalling, 0.9, 4.9e-7, 200000},
 };
@@ -147,6 +151,9 @@ TEST_P(KeptSpellingSequence, EveryTextIsThatOfItsValue) {
                     << chunk_text(kept.text) << "\", %g gives \"" << printf_g(value) << "\"";
     }
   }
+  if (row.bound) {
+    EXPECT_EQ(value, *row.bound) << "the row should end at its bound";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, KeptSpellingSequence, ::testing::ValuesIn(kSequences),
@@ -172,21 +179,6 @@ TEST(KeptSpellingJumps, EveryNextValueGetsItsOwnText) {
       EXPECT_EQ(chunk_text(kept.text), printf_g(value) + "\n") << printf_hex(value);
     }
   }
-}
-
-TEST(KeptSpellingSequenceEnds, ReachTheirBounds) {
-  // The rows that run into 0 and 1 do get there, so the bounded values are
-  // checked too.
-  double value = 0.000100003;
-  for (int i = 1; i < 30000; ++i) {
-    value = std::fmax(value - 5e-9, 0.0);
-  }
-  EXPECT_EQ(value, 0.0);
-  value = 0.999998;
-  for (int i = 1; i < 2000; ++i) {
-    value = std::fmin(value + 3e-9, 1.0);
-  }
-  EXPECT_EQ(value, 1.0);
 }
 
 // From kept digits to digits up to 99 units away in the same decade, as a

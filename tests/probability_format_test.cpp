@@ -10,20 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "chunk_text.hpp"
 #include "printf_oracle.hpp"
 #include "test_settings.hpp"
 
 namespace strategy_batch {
 namespace {
 
+using testing::chunk_text;
 using testing::printf_g;
 using testing::printf_hex;
 using testing::whole_number_setting;
 
-std::string formatted(double value) {
-  char text[kMaxProbabilityLength];
-  return std::string(text, format_probability(text, value));
-}
+std::string formatted(double value) { return chunk_text(probability_chunk(value)); }
 
 // Compares values against the oracle, stopping after ten mismatches so a
 // broken formatter does not flood the log.

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "error_text.hpp"
 #include "printf_oracle.hpp"
+#include "sha256.hpp"
 #include "strategy_writers.hpp"
 #include "test_platform.hpp"
 #include "tool_runner.hpp"
@@ -40,9 +40,13 @@ constexpr CardCounts kExampleCounts = {3, 1, 2, 4, 2, 0, -1, 12};
 
 std::string file_name(std::size_t index) { return "poker.0" + std::to_string(index + 1) + ".out"; }
 
+// The strategy of each case, written out here rather than taken from the
+// tool's own table: only case 5 is pure.
+constexpr std::array<bool, 8> kLinearCases = {true, true, true, true, false, true, true, true};
+
 // The file each case must hold for the card counts it ran with.
 std::string expected_file(std::size_t index, std::int32_t card_count) {
-  return reference_strategy_file(card_count, kCaseTable[index].kind == StrategyKind::linear);
+  return reference_strategy_file(card_count, kLinearCases[index]);
 }
 
 // The eight files, byte for byte as a text file holds them.
@@ -132,6 +136,124 @@ TEST_P(CaseInput, ToolWritesEveryFileSilently) {
 INSTANTIATE_TEST_SUITE_P(Inputs, CaseInput, ::testing::ValuesIn(kInputs),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// Each file's size and SHA-256 sum, written out: computed once from a
+// separate reference of the game's rules, so that no table or function of
+// the tool decides what is expected. The bytes are those of the files with
+// line feeds; where text files are translated, the carriage returns are
+// taken off first.
+struct PinnedFile {
+  std::size_t size;
+  const char* sha256;
+};
+
+struct PinnedBatch {
+  const char* name;
+  const char* input;
+  std::array<PinnedFile, 8> files;
+};
+
+void PrintTo(const PinnedBatch& row, std::ostream* out) { *out << row.name; }
+
+const PinnedBatch kPinnedBatches[] = {
+    {"example",
+     kExampleInput,
+     {{{214, "a4073c595530ddb3bde40ca85d42012d949c8ec4ad8054422b4f9b6f8856415d"},
+       {72, "fe3cc3ff442bc1def1571a7c8898a6a60c7d7eb312d2d1204d836ea1831d9be7"},
+       {137, "87df8a00f79de5d63412f5f3c1603d99a160fc2630c92a70d272c88e13378b07"},
+       {303, "5b7c0bc34beaab8c79e0b18e3d9e8bb7de4d86ae2e13e66d8c74ad12eeb5c51b"},
+       {121, "06b58db7485c09e18da95249eac5486dc0ba29ba19e40c966391d28cab35021d"},
+       {72, "1c775e183c873972f7d914a4bb8959b2def0795253ce5b6b649875862b2b2fa6"},
+       {76, "ca5b8caa6a29032a82e0e1ae607562142194da8a7c83b16391b24a8e408fd99f"},
+       {1101, "b810028e820eda6526217c372cd717aeb685401e819339b48b9148aa188efb44"}}}},
+    {"one_triple_for_all",
+     "5 7 9",
+     {{{396, "e3f761c8baa2b936c38cc4ac469aa7a73c14975becc6eab176c2e64ce59d1638"},
+       {396, "e3f761c8baa2b936c38cc4ac469aa7a73c14975becc6eab176c2e64ce59d1638"},
+       {396, "e3f761c8baa2b936c38cc4ac469aa7a73c14975becc6eab176c2e64ce59d1638"},
+       {396, "e3f761c8baa2b936c38cc4ac469aa7a73c14975becc6eab176c2e64ce59d1638"},
+       {304, "915ae83aa080390eff388d63ef83c288983508e87a94a2b93b4e06af822dd5a6"},
+       {396, "e3f761c8baa2b936c38cc4ac469aa7a73c14975becc6eab176c2e64ce59d1638"},
+       {396, "e3f761c8baa2b936c38cc4ac469aa7a73c14975becc6eab176c2e64ce59d1638"},
+       {396, "e3f761c8baa2b936c38cc4ac469aa7a73c14975becc6eab176c2e64ce59d1638"}}}},
+    {"bad_token_as_second_card_count",
+     "4 0 0 x 0 0",
+     {{{303, "5b7c0bc34beaab8c79e0b18e3d9e8bb7de4d86ae2e13e66d8c74ad12eeb5c51b"},
+       {72, "1c775e183c873972f7d914a4bb8959b2def0795253ce5b6b649875862b2b2fa6"},
+       {72, "1c775e183c873972f7d914a4bb8959b2def0795253ce5b6b649875862b2b2fa6"},
+       {72, "1c775e183c873972f7d914a4bb8959b2def0795253ce5b6b649875862b2b2fa6"},
+       {60, "823a0ff2140b24b7c779ca5dc078c60f0b1e6a2d6ed69f3b6556d1269d8e73f7"},
+       {72, "1c775e183c873972f7d914a4bb8959b2def0795253ce5b6b649875862b2b2fa6"},
+       {72, "1c775e183c873972f7d914a4bb8959b2def0795253ce5b6b649875862b2b2fa6"},
+       {72, "1c775e183c873972f7d914a4bb8959b2def0795253ce5b6b649875862b2b2fa6"}}}},
+    {"one_to_four_cards",
+     "1 0 0 2 0 0 3 0 0 4 0 0 4 0 0 3 0 0 2 0 0 1 0 0",
+     {{{72, "fe3cc3ff442bc1def1571a7c8898a6a60c7d7eb312d2d1204d836ea1831d9be7"},
+       {137, "87df8a00f79de5d63412f5f3c1603d99a160fc2630c92a70d272c88e13378b07"},
+       {214, "a4073c595530ddb3bde40ca85d42012d949c8ec4ad8054422b4f9b6f8856415d"},
+       {303, "5b7c0bc34beaab8c79e0b18e3d9e8bb7de4d86ae2e13e66d8c74ad12eeb5c51b"},
+       {243, "e06e3305c4c14495f4c875871c6e998a48dc4be8dfa358b11e63083c9ec51c83"},
+       {214, "a4073c595530ddb3bde40ca85d42012d949c8ec4ad8054422b4f9b6f8856415d"},
+       {137, "87df8a00f79de5d63412f5f3c1603d99a160fc2630c92a70d272c88e13378b07"},
+       {72, "fe3cc3ff442bc1def1571a7c8898a6a60c7d7eb312d2d1204d836ea1831d9be7"}}}},
+    {"thousands_of_cards",
+     "3000 0 0 2999 0 0 1234 0 0 4001 0 0 2500 0 0 1000 0 0 999 0 0 4096 0 0",
+     {{{309881, "0796214994f931d854f157fc8b545ecd69daa2c4c01dce98f49c5953bb10e0f5"},
+       {309714, "0352cc49aa87056cf48fffa07f4381c9a3cf0804f6954692cf87cd89de05aba8"},
+       {124819, "bc5de52c5a27e8abe89b9d9a92a81758206bc4709a4a16361040e9c41923aae4"},
+       {403204, "fc358d936aed27b114456b5cfe53e3da06fc8b466f3a0d228494ac510496068f"},
+       {178071, "22394bdb0dd97df833ea4043247c69c46d204062aa58cc83731f1ea47cfe2e12"},
+       {100259, "17601c62f2463b668505748dec9bfbfccf1af5016d18651dd473cc14d4dcfb29"},
+       {100234, "1cffcdd357170f28525d5b4e1c4e8a36889ec582d7d366b39607404427ca8ebe"},
+       {424441, "fbef439431d64261fc6d84cdd5aabf36e18f5522aac52a1b03ebfdb5a2475956"}}}},
+    {"many_pure_cards",
+     "10 0 0 10 0 0 10 0 0 10 0 0 250000 0 0 10 0 0 10 0 0 10 0 0",
+     {{{745, "47fa2e290c4ff88e73557832f17b97d9c3e798be8555963c52614a825faedeca"},
+       {745, "47fa2e290c4ff88e73557832f17b97d9c3e798be8555963c52614a825faedeca"},
+       {745, "47fa2e290c4ff88e73557832f17b97d9c3e798be8555963c52614a825faedeca"},
+       {745, "47fa2e290c4ff88e73557832f17b97d9c3e798be8555963c52614a825faedeca"},
+       {19805579, "ee1327e7f8c7a9de87beb37371e3c32e1afe881804d3ba0cdf4685cd33a49302"},
+       {745, "47fa2e290c4ff88e73557832f17b97d9c3e798be8555963c52614a825faedeca"},
+       {745, "47fa2e290c4ff88e73557832f17b97d9c3e798be8555963c52614a825faedeca"},
+       {745, "47fa2e290c4ff88e73557832f17b97d9c3e798be8555963c52614a825faedeca"}}}},
+};
+
+class PinnedFiles : public ::testing::TestWithParam<PinnedBatch> {};
+
+TEST_P(PinnedFiles, ToolWritesTheseBytes) {
+  const PinnedBatch& row = GetParam();
+  const TempDir folder;
+  expect_silent_success(run_tool(folder.path, row.input));
+  for (std::size_t i = 0; i < row.files.size(); ++i) {
+    const std::string bytes = testing::from_text_file(read_file(folder.path / file_name(i)));
+    EXPECT_EQ(bytes.size(), row.files[i].size) << file_name(i);
+    EXPECT_EQ(testing::sha256_hex(bytes), row.files[i].sha256) << file_name(i);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Batches, PinnedFiles, ::testing::ValuesIn(kPinnedBatches),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// The sums of the reference files themselves, so that a change to the
+// in-process reference shows too.
+TEST(PinnedFiles, AreThoseOfTheReference) {
+  const PinnedBatch& example = kPinnedBatches[0];
+  for (std::size_t i = 0; i < kExampleCounts.size(); ++i) {
+    EXPECT_EQ(testing::sha256_hex(expected_file(i, kExampleCounts[i])), example.files[i].sha256)
+        << file_name(i);
+  }
+}
+
+TEST(Sha256, KnownDigests) {
+  EXPECT_EQ(testing::sha256_hex(""),
+            "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(testing::sha256_hex("abc"),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(testing::sha256_hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+            "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+  EXPECT_EQ(testing::sha256_hex(std::string(1000000, 'a')),
+            "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+}
+
 TEST(CaseInputOverflow, AboveClampsToLargest) {
   std::istringstream in("99999999999 1 1");
   CaseParams params;
@@ -156,32 +278,60 @@ TEST(Batch, ArgumentsAreIgnored) {
             8);
 }
 
-// A locale that writes numbers with a decimal comma must be installed in
-// CI; elsewhere its tests are skipped.
-#define REQUIRE_COMMA_DECIMAL_LOCALE()                                        \
-  do {                                                                        \
-    if (!testing::locale_installed(testing::kCommaDecimalLocale)) {           \
-      if (std::getenv("CI") != nullptr) {                                     \
-        FAIL() << testing::kCommaDecimalLocale << " must be installed in CI"; \
-      }                                                                       \
-      GTEST_SKIP() << testing::kCommaDecimalLocale << " is not installed";    \
-    }                                                                         \
+// The locales that write numbers otherwise must be installed in CI;
+// elsewhere their tests are skipped.
+#define REQUIRE_LOCALE(locale)                            \
+  do {                                                    \
+    if (!testing::locale_installed(locale)) {             \
+      if (std::getenv("CI") != nullptr) {                 \
+        FAIL() << (locale) << " must be installed in CI"; \
+      }                                                   \
+      GTEST_SKIP() << (locale) << " is not installed";    \
+    }                                                     \
   } while (false)
 
-TEST(Batch, CommaDecimalLocaleChangesNothing) {
-  REQUIRE_COMMA_DECIMAL_LOCALE();
-  const std::string locale = testing::kCommaDecimalLocale;
-  const TempDir folder;
-  expect_silent_success(
-      run_tool(folder.path, kExampleInput, {}, {"LC_ALL=" + locale, "LANG=" + locale}));
-  expect_files(folder.path, kExampleCounts);
+// Numbers are read in the classic locale whatever the environment names:
+// a full stop or a comma stops a number, even where the locale groups
+// digits with it (de_DE: 1.001, en_US: 1,001) or writes decimals with it.
+struct LocaleInputCase {
+  const char* name;
+  const char* input;
+  CardCounts counts;
+};
+
+void PrintTo(const LocaleInputCase& row, std::ostream* out) { *out << row.name; }
+
+const LocaleInputCase kLocaleInputs[] = {
+    {"example", kExampleInput, kExampleCounts},
+    {"decimal_point", "3.7 0 0 5 0 0", {3, 3, 3, 3, 3, 3, 3, 3}},
+    {"decimal_comma", "2,5 0 0 4 0 0", {2, 2, 2, 2, 2, 2, 2, 2}},
+    {"grouped_with_a_full_stop", "1.001 0 0 5 0 0", {1, 1, 1, 1, 1, 1, 1, 1}},
+    {"grouped_with_a_comma", "3 0 0 1,001 0 0 5 0 0", {3, 1, 1, 1, 1, 1, 1, 1}},
+};
+
+class LocaleInput : public ::testing::TestWithParam<LocaleInputCase> {};
+
+TEST_P(LocaleInput, ToolReadsTheClassicLocaleWhateverTheEnvironment) {
+  const LocaleInputCase& row = GetParam();
+  for (const char* locale : {testing::kCommaDecimalLocale, testing::kCommaGroupingLocale}) {
+    REQUIRE_LOCALE(locale);
+    SCOPED_TRACE(locale);
+    const std::string name = locale;
+    const TempDir folder;
+    expect_silent_success(run_tool(folder.path, row.input, {},
+                                   {"LC_ALL=" + name, "LC_NUMERIC=" + name, "LANG=" + name}));
+    expect_files(folder.path, row.counts);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Inputs, LocaleInput, ::testing::ValuesIn(kLocaleInputs),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The same inside one process: the C locale and, where the C++ library has
 // it, the global C++ locale that a new stream takes, with stream flags set
 // that would change any number written through operator<<.
 TEST(Batch, CommaDecimalLocaleAndStreamStateInTheProcessChangeNothing) {
-  REQUIRE_COMMA_DECIMAL_LOCALE();
+  REQUIRE_LOCALE(testing::kCommaDecimalLocale);
   const std::string expected = testing::reference_strategy_file(12, true);
   const std::string previous_c_locale = std::setlocale(LC_ALL, nullptr);
   ASSERT_NE(std::setlocale(LC_ALL, testing::kCommaDecimalLocale), nullptr);
@@ -202,14 +352,15 @@ TEST(Batch, CommaDecimalLocaleAndStreamStateInTheProcessChangeNothing) {
   EXPECT_EQ(out.str(), expected);
 }
 
-// A file that cannot be written is named on standard error and makes the
-// exit status 1; every other file is still written in full.
+// A file that cannot be written is named on standard error, with the
+// system's reason as `error_line` shows it, and makes the exit status 1;
+// every other file is still written in full.
 void expect_one_failed_file(const std::filesystem::path& folder, const ToolRun& run,
-                            const ExpectedFiles& expected, std::size_t failed, int error) {
+                            const ExpectedFiles& expected, std::size_t failed,
+                            const std::string& error_line) {
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.standard_output, "");
-  EXPECT_EQ(run.standard_error,
-            as_text_file("strategy_batch: " + file_name(failed) + ": " + error_text(error) + "\n"));
+  EXPECT_EQ(run.standard_error, as_text_file(error_line + "\n"));
   for (std::size_t i = 0; i < expected.size(); ++i) {
     if (i != failed) {
       EXPECT_EQ(read_file(folder / file_name(i)), expected[i]) << file_name(i);
@@ -217,8 +368,9 @@ void expect_one_failed_file(const std::filesystem::path& folder, const ToolRun& 
   }
 }
 void expect_one_failed_file(const std::filesystem::path& folder, const ToolRun& run,
-                            const CardCounts& counts, std::size_t failed, int error) {
-  expect_one_failed_file(folder, run, expected_files(counts), failed, error);
+                            const CardCounts& counts, std::size_t failed,
+                            const std::string& error_line) {
+  expect_one_failed_file(folder, run, expected_files(counts), failed, error_line);
 }
 
 // Skips a test that needs what this system does not have, saying why.
@@ -233,7 +385,9 @@ TEST(WriteFailure, FolderInTheWayOfAFile) {
   const TempDir folder;
   std::filesystem::create_directory(folder.path / "poker.03.out");
   const ToolRun run = run_tool(folder.path, kExampleInput);
-  expect_one_failed_file(folder.path, run, kExampleCounts, 2, testing::kFolderInTheWayError);
+  expect_one_failed_file(
+      folder.path, run, kExampleCounts, 2,
+      std::string("strategy_batch: poker.03.out: ") + testing::kFolderInTheWayText);
 }
 
 TEST(WriteFailure, FullDeviceLargerThanAnyBuffer) {
@@ -242,7 +396,8 @@ TEST(WriteFailure, FullDeviceLargerThanAnyBuffer) {
   std::filesystem::create_symlink("/dev/full", folder.path / "poker.06.out");
   const ToolRun run =
       run_tool(folder.path, "3 0 0 1 0 0 2 0 0 4 0 0 2 0 0 200000 0 0 -1 0 0 12 0 0");
-  expect_one_failed_file(folder.path, run, {3, 1, 2, 4, 2, 200000, -1, 12}, 5, ENOSPC);
+  expect_one_failed_file(folder.path, run, {3, 1, 2, 4, 2, 200000, -1, 12}, 5,
+                         "strategy_batch: poker.06.out: No space left on device");
 }
 
 // A small file sits in the stream's buffer until the close flushes it.
@@ -251,16 +406,17 @@ TEST(WriteFailure, FullDeviceForSmallFileShowsAtClose) {
   const TempDir folder;
   std::filesystem::create_symlink("/dev/full", folder.path / "poker.02.out");
   const ToolRun run = run_tool(folder.path, kExampleInput);
-  expect_one_failed_file(folder.path, run, kExampleCounts, 1, ENOSPC);
+  expect_one_failed_file(folder.path, run, kExampleCounts, 1,
+                         "strategy_batch: poker.02.out: No space left on device");
 }
 
 TEST(WriteFailure, EveryFileOnAFullDevice) {
   SKIP_UNLESS_SUPPORTED(testing::kNoFullDevice);
   const TempDir folder;
   std::string expected_errors;
-  for (std::size_t i = 0; i < kCaseTable.size(); ++i) {
+  for (std::size_t i = 0; i < kLinearCases.size(); ++i) {
     std::filesystem::create_symlink("/dev/full", folder.path / file_name(i));
-    expected_errors += "strategy_batch: " + file_name(i) + ": " + error_text(ENOSPC) + "\n";
+    expected_errors += "strategy_batch: " + file_name(i) + ": No space left on device\n";
   }
   const ToolRun run = run_tool(folder.path, "100000 0 0");
   EXPECT_EQ(run.exit_status, 1);
@@ -344,12 +500,14 @@ class WriteFaults : public ::testing::Test {
 };
 
 TEST_F(WriteFaults, EachFailedCallNamesItsFileAndSparesTheOthers) {
-  for (const auto& fault_and_error : {std::pair{"enospc", ENOSPC}, std::pair{"eio", EIO}}) {
+  for (const auto& fault_and_error : {std::pair{"enospc", ": No space left on device"},
+                                      std::pair{"eio", ": Input/output error"}}) {
     // Clang 14 lets no lambda capture a structured binding, as C++20 would.
-    const int error = fault_and_error.second;
+    const std::string error = fault_and_error.second;
     fault_each_call(fault_and_error.first, [&](const std::filesystem::path& folder,
                                                const ToolRun& run, const CountedCall& call) {
-      expect_one_failed_file(folder, run, expected_, call.file_index(), error);
+      expect_one_failed_file(folder, run, expected_, call.file_index(),
+                             "strategy_batch: " + call.file + error);
     });
   }
 }
@@ -364,7 +522,8 @@ TEST_F(WriteFaults, FullDiskAndThenAnInterruptedCloseNamesTheFile) {
       expect_silent_success(run);
       expect_file_texts(folder, expected_);
     } else {
-      expect_one_failed_file(folder, run, expected_, call.file_index(), ENOSPC);
+      expect_one_failed_file(folder, run, expected_, call.file_index(),
+                             "strategy_batch: " + call.file + ": No space left on device");
     }
   });
 }
@@ -381,23 +540,24 @@ TEST_F(WriteFaults, InterruptedAndShortCallsAreNoFailure) {
 
 // A read that fails is not the end of the input: the files hold the card
 // counts read before it (none here, so 0), and one line says why.
-void expect_failed_read(const std::filesystem::path& folder, const ToolRun& run, int error) {
+void expect_failed_read(const std::filesystem::path& folder, const ToolRun& run,
+                        const std::string& error_line) {
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.standard_output, "");
-  EXPECT_EQ(run.standard_error,
-            as_text_file("strategy_batch: standard input: " + error_text(error) + "\n"));
+  EXPECT_EQ(run.standard_error, as_text_file(error_line + "\n"));
   expect_files(folder, {0, 0, 0, 0, 0, 0, 0, 0});
 }
 
 TEST(ReadFailure, FolderAsStandardInput) {
   const TempDir folder;
   expect_failed_read(folder.path, run_tool(folder.path, testing::UnreadableInput::folder),
-                     testing::kFolderAsInputError);
+                     std::string("strategy_batch: standard input: ") + testing::kFolderAsInputText);
 }
 
 TEST(ReadFailure, ClosedStandardInput) {
   const TempDir folder;
-  expect_failed_read(folder.path, run_tool(folder.path, testing::UnreadableInput::closed), EBADF);
+  expect_failed_read(folder.path, run_tool(folder.path, testing::UnreadableInput::closed),
+                     "strategy_batch: standard input: Bad file descriptor");
 }
 
 struct BatchRun {
@@ -434,13 +594,21 @@ TEST(Batch, EachFileIsEmptiedBeforeItsCaseIsRead) {
   expect_files(folder.path, {0, 0, 0, 0, 0, 0, 0, 0});
 }
 
+// The same through the tool, as a user runs it.
+TEST(Batch, ToolReadingItsOwnFirstFileFindsItEmpty) {
+  const TempDir folder;
+  write_file(folder.path / "poker.01.out", "3 0 0 4 0 0 5 0 0");
+  expect_silent_success(testing::run_tool_on_file(folder.path, folder.path / "poker.01.out"));
+  expect_files(folder.path, {0, 0, 0, 0, 0, 0, 0, 0});
+}
+
 // The stream fails at the second case; the files keep what was read before.
 TEST(ReadFailure, ReportedAfterTheEighthCaseWithTheCountsReadBefore) {
   const TempDir folder;
   const BatchRun run = run_cases_in(folder.path, "4 0 0 7", [] { return EIO; });
   EXPECT_EQ(run.failures, 1);
-  EXPECT_EQ(run.errors, "strategy_batch: standard input: " + error_text(EIO) + "\n");
-  for (std::size_t i = 0; i < kCaseTable.size(); ++i) {
+  EXPECT_EQ(run.errors, "strategy_batch: standard input: Input/output error\n");
+  for (std::size_t i = 0; i < kLinearCases.size(); ++i) {
     EXPECT_EQ(read_file(folder.path / file_name(i)), as_text_file(expected_file(i, i == 0 ? 4 : 7)))
         << file_name(i);
   }

@@ -327,13 +327,36 @@ TEST(PureStrategy, HoldsNoDigitsBeyondTheLabels) {
   }
 }
 
+// Takes nothing, as a full disk does, and counts the calls that offer it
+// bytes.
+class RefusingBuffer : public std::streambuf {
+ public:
+  int calls = 0;
+
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize) override {
+    ++calls;
+    return 0;
+  }
+  int_type overflow(int_type) override {
+    ++calls;
+    return traits_type::eof();
+  }
+};
+
+// Once its stream has failed a writer offers it nothing more: the largest
+// file stops at its first buffer, and a stream failed before the writer
+// starts is offered nothing at all.
 TEST(BothStrategies, StopOnceTheStreamHasFailed) {
-  std::ostringstream out;
-  out.setstate(std::ios::badbit);
-  write_linear_strategy(out, INT32_MAX);  // returns after the first full buffer
-  write_pure_strategy(out, INT32_MAX);
-  EXPECT_TRUE(out.bad());
-  EXPECT_EQ(out.str(), "");
+  for (const auto write : {&write_linear_strategy, &write_pure_strategy}) {
+    RefusingBuffer refusing;
+    std::ostream out(&refusing);
+    write(out, INT32_MAX);
+    EXPECT_TRUE(out.bad());
+    EXPECT_EQ(refusing.calls, 1);
+    write(out, INT32_MAX);
+    EXPECT_EQ(refusing.calls, 1) << "a failed stream is offered nothing";
+  }
 }
 
 }  // namespace

@@ -56,6 +56,19 @@ std::string as_text_file(const std::string& text) {
   return translated;
 }
 
+std::string from_text_file(const std::string& bytes) {
+  if (!kTextModeTranslates) {
+    return bytes;
+  }
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r' || i + 1 == bytes.size() || bytes[i + 1] != '\n') {
+      text += bytes[i];
+    }
+  }
+  return text;
+}
+
 namespace {
 
 // The tool's command: a cross-built tool starts through its emulator, as the
@@ -97,6 +110,11 @@ ToolRun run_tool(const std::filesystem::path& folder, const std::string& input,
   const TempDir streams;
   write_file(streams.path / "stdin", input);
   return run_with_input(folder, streams.path / "stdin", streams.path, arguments, environment);
+}
+
+ToolRun run_tool_on_file(const std::filesystem::path& folder, const std::filesystem::path& input) {
+  const TempDir streams;
+  return run_with_input(folder, input, streams.path, {}, {});
 }
 
 ToolRun run_tool(const std::filesystem::path& folder, UnreadableInput input) {

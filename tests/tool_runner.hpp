@@ -31,6 +31,10 @@ ToolRun run_tool(const std::filesystem::path& folder, const std::string& input,
                  const std::vector<std::string>& arguments = {},
                  const std::vector<std::string>& environment = {});
 
+// Runs the tool with standard input read from the file `input`, as
+// `strategy_batch < input` does.
+ToolRun run_tool_on_file(const std::filesystem::path& folder, const std::filesystem::path& input);
+
 // Standard input that cannot be read: a folder, or no standard input at all.
 enum class UnreadableInput { folder, closed };
 ToolRun run_tool(const std::filesystem::path& folder, UnreadableInput input);
@@ -41,5 +45,9 @@ void write_file(const std::filesystem::path& path, const std::string& content);
 // `text` as the C library writes it to a text file: with a carriage
 // return before each newline where text files are translated.
 std::string as_text_file(const std::string& text);
+
+// The other way: a text file's bytes with each carriage return before a
+// newline taken off where text files are translated, as they are read.
+std::string from_text_file(const std::string& bytes);
 
 }  // namespace strategy_batch::testing

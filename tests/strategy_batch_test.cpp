@@ -500,8 +500,10 @@ class WriteFaults : public ::testing::Test {
 };
 
 TEST_F(WriteFaults, EachFailedCallNamesItsFileAndSparesTheOthers) {
-  for (const auto& fault_and_error : {std::pair{"enospc", ": No space left on device"},
-                                      std::pair{"eio", ": Input/output error"}}) {
+  // A failure that sets no error number is still one, and reads as EIO.
+  for (const auto& fault_and_error :
+       {std::pair{"enospc", ": No space left on device"}, std::pair{"eio", ": Input/output error"},
+        std::pair{"noerror", ": Input/output error"}}) {
     // Clang 14 lets no lambda capture a structured binding, as C++20 would.
     const std::string error = fault_and_error.second;
     fault_each_call(fault_and_error.first, [&](const std::filesystem::path& folder,

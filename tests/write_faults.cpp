@@ -9,7 +9,9 @@
 //                              half of its bytes (at least one), "full" fails
 //                              it and every later write to the same file with
 //                              ENOSPC, as a full disk does, and interrupts
-//                              that file's close (EINTR).
+//                              that file's close (EINTR), "noerror" fails
+//                              it and leaves errno at 0, as no system call
+//                              does but a library might.
 // A close that is faulted still closes the file, as a real one does.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -41,7 +43,7 @@ WriteCall real_write() {
   return call;
 }
 
-enum class Fault { none, enospc, eio, eintr, partial, full };
+enum class Fault { none, enospc, eio, eintr, partial, full, noerror };
 
 struct Plan {
   long call = 0;
@@ -62,6 +64,7 @@ const Plan& plan() {
                    : fault == "eintr"   ? Fault::eintr
                    : fault == "partial" ? Fault::partial
                    : fault == "full"    ? Fault::full
+                   : fault == "noerror" ? Fault::noerror
                                         : Fault::none;
     if (const char* log = std::getenv("STRATEGY_BATCH_FAULT_LOG")) {
       result.log = open(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -118,6 +121,8 @@ int error_of(Fault fault) {
       return ENOSPC;
     case Fault::eio:
       return EIO;
+    case Fault::noerror:
+      return 0;
     default:
       return EINTR;
   }

@@ -7,4 +7,11 @@ set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CROSS_COMPILER_SUFFIX -posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../wine_run ${CMAKE_BINARY_DIR}/wine)
+# Without the compiler, one line that says what to install rather than
+# CMake's own "compiler not found".
+find_program(STRATEGY_BATCH_MINGW_COMPILER ${CROSS_TRIPLE}-g++${CROSS_COMPILER_SUFFIX})
+if(NOT STRATEGY_BATCH_MINGW_COMPILER)
+  message(FATAL_ERROR
+          "The Windows build needs MinGW-w64: install g++-mingw-w64-x86-64-posix (Debian, Ubuntu)")
+endif()
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

@@ -14,7 +14,6 @@ KeptSpelling spelling_of(double value) {
 
 KeptSpelling kept_digits(SixDigits rounded) {
   KeptSpelling kept;
-  kept.exponent = rounded.exponent;
   if (rounded.exponent == 0) {
     // 1 has no decade in [2^-12, 1).
     kept.text = split_text(six_digit_chunk_from_text(six_digit_text(rounded.digits), 0, '\n'));

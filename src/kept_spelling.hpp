@@ -26,7 +26,6 @@ struct KeptSpelling {
   // which sends every next value out of line. Digits in [1e-4, 2^-12) keep
   // their scale; round_in_decade sends the values there out of line itself.
   std::uint64_t decade_scale = 0;
-  int exponent = 0;
   // The six digits, or kNoDigits, which no value rounds to, for a text
   // spelled otherwise.
   std::uint32_t digits = kNoDigits;
@@ -82,16 +81,13 @@ struct PairLine {
 };
 
 inline constexpr std::array<PairLine, 100> kPairLines = [] {
+  constexpr std::uint32_t kNewline = '\n';
   std::array<PairLine, 100> lines{};
   for (std::uint32_t pair = 1; pair < 100; ++pair) {
     const std::uint32_t tens = '0' + pair / 10;
-    lines[pair] = pair % 10 != 0 ? PairLine{tens | (('0' + pair % 10) << 8) |
-                                                ('\n'
-                                                 << 16),
-                                            7}
-                                 : PairLine{tens | ('\n'
-                                                    << 8),
-                                            6};
+    const std::uint32_t ones = '0' + pair % 10;
+    lines[pair] = pair % 10 != 0 ? PairLine{tens | (ones << 8) | (kNewline << 16), 7}
+                                 : PairLine{tens | (kNewline << 8), 6};
   }
   return lines;
 }();
@@ -109,9 +105,9 @@ inline void respell_digits(KeptSpelling& kept, std::uint32_t digits) {
 
 // Takes on the text of `digits`, which lie in the kept decade and differ
 // from the kept ones. While only the last two digits change and they are
-// not 00 (at a step of a few units, nine times in ten or more), the text
-// keeps its first four digits and takes the end of its tail from a table of
-// the pairs. Anything else is spelled afresh.
+// not 00, as at a step of a few units for most cards, the text keeps its
+// first four digits and takes the end of its tail from a table of the
+// pairs. Anything else is spelled afresh.
 inline void take_digits(KeptSpelling& kept, std::uint32_t digits) {
   // Wraps around below zero, so a falling value takes the same addition as
   // a rising one, and a pair that leaves 01 to 99 either way is above 98.

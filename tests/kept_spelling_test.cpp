@@ -161,8 +161,9 @@ INSTANTIATE_TEST_SUITE_P(Sequences, KeptSpellingSequence, ::testing::ValuesIn(kS
 
 // Values in any order, each followed by the next: a jump past the
 // neighbouring digits, a change of decade either way, a carry into the next
-// decade, and the way back into six-digit rounding from a text spelled
-// otherwise (0, 1, a tiny residue), where no digits are kept.
+// decade, the way back into six-digit rounding from a text spelled
+// otherwise (0, 1, a tiny residue), where no digits are kept, and values
+// outside [0, 1].
 TEST(KeptSpellingJumps, EveryNextValueGetsItsOwnText) {
   const double sequences[][8] = {
       {0.5, 0.4, 0.0, 0.3, 0.3, 1.0, 0.5, 0.25},
@@ -171,6 +172,9 @@ TEST(KeptSpellingJumps, EveryNextValueGetsItsOwnText) {
       {0.0999996, 0.09999997, 0.1, 0.0999994, 0.00999999, 0.001, 0.000999, 0.0001},
       {1e-5, 2e-5, 0x1p-53, 0.0003, 0x1p-12, 0x1.fffffffffffffp-13, 0.00024, 0x1p-12},
       {0.9999995, 0.9999994, 0.9999996, 0x1.fffffffffffffp-1, 0.5, 0x1p-54, 0.0, 0.9},
+      // Values that no writer spells, outside [0, 1], which must not pass
+      // for values of a kept decade.
+      {0.5, 1.5, 0.25, 2.0, 0.75, -0.5, 0.3, 1e300},
   };
   for (const auto& values : sequences) {
     KeptSpelling kept = spelling_of(values[0]);

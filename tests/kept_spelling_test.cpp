@@ -170,6 +170,8 @@ TEST(KeptSpellingJumps, EveryNextValueGetsItsOwnText) {
       {0.25, 0.2500004, 0.2500006, 0.2500014, 0.2500015, 1.0, 1.0, 0.999999},
       {0.123459, 0.12346, 0.123461, 0.12346, 0.123459, 0.12345, 0.123449, 0.0123449},
       {0.0999996, 0.09999997, 0.1, 0.0999994, 0.00999999, 0.001, 0.000999, 0.0001},
+      // Up out of a kept decade, past the values that round to its carry.
+      {0.0999, 0.10000007, 0.0999, 0.1000001, 0.00999, 0.01000008, 0.5, 0.9},
       {1e-5, 2e-5, 0x1p-53, 0.0003, 0x1p-12, 0x1.fffffffffffffp-13, 0.00024, 0x1p-12},
       {0.9999995, 0.9999994, 0.9999996, 0x1.fffffffffffffp-1, 0.5, 0x1p-54, 0.0, 0.9},
       // Values that no writer spells, outside [0, 1], which must not pass

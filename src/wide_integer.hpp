@@ -42,11 +42,8 @@ inline Wide multiply(std::uint64_t a, std::uint64_t b) {
 #endif
 }
 
-// `value` >> `shift`, for 0 < shift < 128.
+// `value` >> `shift`, for 0 < shift < 64.
 inline Wide shift_right(const Wide& value, unsigned shift) {
-  if (shift >= 64) {
-    return {value.high >> (shift - 64), 0};
-  }
   return {(value.high << (64 - shift)) | (value.low >> shift), value.high >> shift};
 }
 

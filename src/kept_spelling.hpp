@@ -116,7 +116,7 @@ inline void take_digits(KeptSpelling& kept, std::uint32_t digits) {
     respell_digits(kept, digits);
     return;
   }
-  const PairLine line = kPairLines[last_pair];
+  const PairLine line = kPairLines[static_cast<std::size_t>(last_pair)];
   kept.digits = digits;
   kept.last_pair = last_pair;
   kept.text.tail = kept.leading_text | (std::uint64_t{line.text} << 32);

@@ -20,11 +20,13 @@
 #include "strategy_batch.hpp"
 #include "strategy_writers.hpp"
 #include "test_platform.hpp"
+#include "text_lines.hpp"
 #include "tool_runner.hpp"
 
 namespace strategy_batch {
 namespace {
 
+using testing::lines_of;
 using testing::read_file;
 using testing::run_tool;
 using testing::TempDir;
@@ -72,15 +74,6 @@ std::string tool_file(const std::string& input, int index) {
   EXPECT_EQ(run.exit_status, 0);
   return testing::from_text_file(
       read_file(folder.path / ("poker.0" + std::to_string(index + 1) + ".out")));
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-  }
-  return lines;
 }
 
 // The linear file for N = 3, as each document sets a file's lines: a

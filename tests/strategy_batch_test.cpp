@@ -293,15 +293,7 @@ TEST(Batch, ArgumentsAreIgnored) {
 // Numbers are read in the classic locale whatever the environment names:
 // a full stop or a comma stops a number, even where the locale groups
 // digits with it (de_DE: 1.001, en_US: 1,001) or writes decimals with it.
-struct LocaleInputCase {
-  const char* name;
-  const char* input;
-  CardCounts counts;
-};
-
-void PrintTo(const LocaleInputCase& row, std::ostream* out) { *out << row.name; }
-
-const LocaleInputCase kLocaleInputs[] = {
+const InputCase kLocaleInputs[] = {
     {"example", kExampleInput, kExampleCounts},
     {"decimal_point", "3.7 0 0 5 0 0", {3, 3, 3, 3, 3, 3, 3, 3}},
     {"decimal_comma", "2,5 0 0 4 0 0", {2, 2, 2, 2, 2, 2, 2, 2}},
@@ -309,10 +301,10 @@ const LocaleInputCase kLocaleInputs[] = {
     {"grouped_with_a_comma", "3 0 0 1,001 0 0 5 0 0", {3, 1, 1, 1, 1, 1, 1, 1}},
 };
 
-class LocaleInput : public ::testing::TestWithParam<LocaleInputCase> {};
+class LocaleInput : public ::testing::TestWithParam<InputCase> {};
 
 TEST_P(LocaleInput, ToolReadsTheClassicLocaleWhateverTheEnvironment) {
-  const LocaleInputCase& row = GetParam();
+  const InputCase& row = GetParam();
   for (const char* locale : {testing::kCommaDecimalLocale, testing::kCommaGroupingLocale}) {
     REQUIRE_LOCALE(locale);
     SCOPED_TRACE(locale);

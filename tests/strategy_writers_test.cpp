@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "printf_oracle.hpp"
+#include "text_lines.hpp"
 
 // The large block buffer is taken with a nothrow array new; while
 // `refuse_large_buffers` is set, this replacement refuses every request of
@@ -35,6 +36,7 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
 namespace strategy_batch {
 namespace {
 
+using testing::lines_of;
 using testing::reference_strategy_file;
 using testing::ReferenceStrategy;
 
@@ -48,15 +50,6 @@ std::string pure_file(std::int32_t card_count) {
   std::ostringstream out;
   write_pure_strategy(out, card_count);
   return out.str();
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-  }
-  return lines;
 }
 
 // The numbers on the four lines of card `card` (1-based) of a linear file.

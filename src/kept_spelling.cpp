@@ -16,7 +16,7 @@ KeptSpelling kept_digits(SixDigits rounded) {
   KeptSpelling kept;
   if (rounded.exponent == 0) {
     // 1 has no decade in [2^-12, 1).
-    kept.text = split_text(six_digit_chunk_from_text(six_digit_text(rounded.digits), 0, '\n'));
+    kept.text = split_text(chunk_from_text("1\n", 2));
     return kept;
   }
   // Digits that carried up into the next decade (0.09999996 gives 0.1) may

@@ -37,7 +37,7 @@ struct KeptSpelling {
 };
 
 // The spelling of any value, to be kept for the next ones. Returned by
-// value, so that a writer's spellings never leave its registers.
+// value, so that the compiler may keep a writer's spellings in registers.
 KeptSpelling spelling_of(double value);
 
 // The kept spelling of rounded digits in [1e-4, 1], as spelling_of keeps

@@ -95,18 +95,15 @@ inline std::uint64_t decade_prefix(int exponent) {
 }
 
 // The %g text of a rounded value, "0.0818182", "0.45" or "1", from its
-// digits' text and its exponent, followed by `end` unless that is '\0' (a
-// writer's lines take the newline).
-inline TextChunk six_digit_chunk_from_text(std::uint64_t digit_text, int exponent,
-                                           char end = '\0') {
-  const auto end_byte = static_cast<std::uint64_t>(static_cast<unsigned char>(end));
+// digits' text and its exponent.
+inline TextChunk six_digit_chunk_from_text(std::uint64_t digit_text, int exponent) {
   if (exponent == 0) {
     // Only 1 itself has exponent 0.
-    return {'1' | (end_byte << 8), 0, end_byte != 0 ? 2U : 1U};
+    return {'1', 0, 1};
   }
   // The digits follow the prefix, spilling into the high word from the
   // ninth character on (a shift of 16 to 40 bits).
-  const DigitLine digits = trimmed_digits(digit_text, end_byte);
+  const DigitLine digits = trimmed_digits(digit_text, 0);
   const unsigned digit_shift = 8 * decade_prefix_length(exponent);
   return {decade_prefix(exponent) | (digits.text << digit_shift), digits.text >> (64 - digit_shift),
           decade_prefix_length(exponent) + digits.length};

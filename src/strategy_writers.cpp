@@ -102,7 +102,8 @@ void write_blocks(std::ostream& out, std::int32_t card_count, AppendBlock append
 
 // The linear strategy from card to card: the two probabilities, accumulated
 // by repeated addition of the step and bounded to [0, 1], and their kept
-// texts. Held by value in the card walk, so that it stays in registers.
+// texts. Held by value in the card walk, so that the compiler may keep it
+// in registers.
 struct LinearBlocks {
   double step;
   double check_fold_prob = 0.9;

@@ -1,6 +1,6 @@
-// Cost of spelling one probability: the writers' kept texts and the exact
-// fast formatter against std::to_chars and snprintf, over the values the
-// linear strategy prints.
+// Cost of spelling one probability: the writers' kept texts, and each value
+// spelled afresh as the writers spell it when it is not kept, against
+// std::to_chars and snprintf, over the values the linear strategy prints.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "kept_spelling.hpp"
-#include "probability_format.hpp"
 
 namespace {
 
@@ -62,11 +61,11 @@ void format_kept(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(values.size()) * state.iterations());
 }
 
-void format_fast(benchmark::State& state) {
+void format_fresh(benchmark::State& state) {
   run_format(state, [](char* text, double value) {
-    const strategy_batch::TextChunk chunk = strategy_batch::probability_chunk(value);
-    strategy_batch::store_chunk(text, chunk);
-    return text + chunk.length;
+    const strategy_batch::SplitText spelled = strategy_batch::spelling_of(value).text;
+    strategy_batch::store_split_text(text, spelled);
+    return text + spelled.length;
   });
 }
 
@@ -81,7 +80,7 @@ void format_snprintf(benchmark::State& state) {
 }
 
 BENCHMARK(format_kept)->Name("format/kept_text")->Unit(benchmark::kMillisecond);
-BENCHMARK(format_fast)->Name("format/fast_path")->Unit(benchmark::kMillisecond);
+BENCHMARK(format_fresh)->Name("format/spelled_afresh")->Unit(benchmark::kMillisecond);
 BENCHMARK(format_to_chars)->Name("format/to_chars")->Unit(benchmark::kMillisecond);
 BENCHMARK(format_snprintf)->Name("format/snprintf")->Unit(benchmark::kMillisecond);
 

@@ -121,7 +121,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void print_format_table() const {
     std::printf("\n| spelling one probability | ns per number |\n|---|---:|\n");
     for (const char* name :
-         {"format/kept_text", "format/fast_path", "format/to_chars", "format/snprintf"}) {
+         {"format/kept_text", "format/spelled_afresh", "format/to_chars", "format/snprintf"}) {
       const auto rate = rates_.find(name);
       if (rate != rates_.end()) {
         std::printf("| %s | %.1f |\n", name, 1e9 / rate->second.items);

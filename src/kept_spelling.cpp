@@ -1,12 +1,23 @@
 #include "kept_spelling.hpp"
 
+#include <charconv>
+#include <cstddef>
+#include <system_error>
+
 namespace strategy_batch {
 
 KeptSpelling spelling_of(double value) {
   if (!in_six_digit_range(value)) {
-    // 0, and the few values below 1e-4: spelled on their own each time.
+    // 0, the residues below 1e-4 and anything outside [0, 1], spelled on
+    // their own each time. std::to_chars with a precision writes what
+    // printf's %g writes in the "C" locale, whatever the global locale is;
+    // the longest such text, "-2.22507e-308", leaves room for the newline.
+    char text[kChunkCapacity];
+    const std::to_chars_result result =
+        std::to_chars(text, text + sizeof text - 1, value, std::chars_format::general, 6);
+    *result.ptr = '\n';
     KeptSpelling kept;
-    kept.text = split_text(append_char(probability_chunk(value), '\n'));
+    kept.text = split_text(chunk_from_text(text, static_cast<std::size_t>(result.ptr + 1 - text)));
     return kept;
   }
   return kept_digits(round_to_six_digits(value));

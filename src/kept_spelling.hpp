@@ -15,8 +15,10 @@ namespace strategy_batch {
 
 // A probability's text, followed by the newline that ends its lines, with
 // the six digits it spells and their decade. While the value stays in that
-// decade and in [2^-12, 1), rounding it takes one 64-bit product
-// (round_in_decade); anything else is spelled out of line (spelling_of).
+// decade and in [2^-12, 1), rounding it takes one product of two 64-bit
+// words into 128 bits (round_in_decade: one multiplication where the
+// compiler has a 128-bit type, four of 32 bits where it has none);
+// anything else is spelled out of line (spelling_of).
 struct KeptSpelling {
   // In a kept decade, the head holds "0." and the decade's zeros, and the
   // tail the digits and the newline.
@@ -65,7 +67,7 @@ inline std::uint32_t round_in_decade(const KeptSpelling& kept, double value) {
     return 0;
   }
   const Wide scaled = multiply(exact.significand << up, kept.decade_scale);
-  if (scaled.high - 100000U >= 900000U) {
+  if (scaled.high < 100000U || scaled.high > 999999U) {
     return 0;
   }
   return static_cast<std::uint32_t>(round_half_to_even(scaled.high, scaled.low));
@@ -73,11 +75,12 @@ inline std::uint32_t round_in_decade(const KeptSpelling& kept, double value) {
 
 // The end of a kept text after its first four digits, for each value of
 // the last two: the pair without a trailing zero, then the newline, and the
-// length of the text from its first digit on. A pair of 00 takes off zeros
-// among the first four digits as well and has no entry.
+// length of the whole tail that ends with it (the four digits, the pair and
+// the newline). A pair of 00 takes off zeros among the first four digits as
+// well and has no entry.
 struct PairLine {
   std::uint32_t text;
-  std::uint32_t length;
+  std::uint32_t tail_length;
 };
 
 inline constexpr std::array<PairLine, 100> kPairLines = [] {
@@ -110,9 +113,9 @@ inline void respell_digits(KeptSpelling& kept, std::uint32_t digits) {
 // pairs. Anything else is spelled afresh.
 inline void take_digits(KeptSpelling& kept, std::uint32_t digits) {
   // Wraps around below zero, so a falling value takes the same addition as
-  // a rising one, and a pair that leaves 01 to 99 either way is above 98.
+  // a rising one, and a pair below 00 reads as far above 99.
   const std::uint64_t last_pair = kept.last_pair + (std::uint64_t{digits} - kept.digits);
-  if (last_pair - 1 > 98) {
+  if (last_pair < 1 || last_pair > 99) {
     respell_digits(kept, digits);
     return;
   }
@@ -120,7 +123,7 @@ inline void take_digits(KeptSpelling& kept, std::uint32_t digits) {
   kept.digits = digits;
   kept.last_pair = last_pair;
   kept.text.tail = kept.leading_text | (std::uint64_t{line.text} << 32);
-  kept.text.length = kept.text.tail_offset + line.length;
+  kept.text.length = kept.text.tail_offset + line.tail_length;
 }
 
 // Each next value: the text stays as it is while the value rounds to the

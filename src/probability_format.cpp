@@ -1,25 +1,12 @@
 #include "probability_format.hpp"
 
-#include <array>
 #include <bit>
-#include <charconv>
-#include <cstddef>
 #include <cstdint>
-#include <system_error>
 
 #include "wide_integer.hpp"
 
 namespace strategy_batch {
 namespace {
-
-TextChunk general_chunk(double value) {
-  // std::to_chars with a precision behaves as printf with the matching
-  // conversion in the "C" locale, whatever the global locale is.
-  char text[kChunkCapacity];
-  const std::to_chars_result result =
-      std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
-  return chunk_from_text(text, static_cast<std::size_t>(result.ptr - text));
-}
 
 // Decimal exponent of `value`, floor(log10(value)), for value in [1e-4, 1].
 // The comparisons are exact: each of the doubles 0.1, 0.01 and 0.001 lies a
@@ -67,14 +54,6 @@ SixDigits round_to_six_digits(double value) {
     ++exponent;
   }
   return {static_cast<std::uint32_t>(digits), exponent};
-}
-
-TextChunk probability_chunk(double value) {
-  if (in_six_digit_range(value)) {
-    const SixDigits rounded = round_to_six_digits(value);
-    return six_digit_chunk_from_text(six_digit_text(rounded.digits), rounded.exponent);
-  }
-  return general_chunk(value);
 }
 
 }  // namespace strategy_batch

@@ -1,5 +1,6 @@
-// Spelling of a probability as "%g" writes it: six significant digits,
-// trailing zeros removed, a full stop as the decimal separator.
+// The exact rounding of a probability in [1e-4, 1] to the six significant
+// digits that "%g" writes, and the digits as text: trailing zeros removed,
+// behind the "0." and zeros of their decade.
 #pragma once
 
 #include <array>
@@ -7,16 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "text_chunk.hpp"
-
 namespace strategy_batch {
-
-// `value` as snprintf("%g") writes it in the "C" locale. Any double is
-// accepted; the longest spelling ("-2.22507e-308") has 13 characters.
-// Values in [1e-4, 1] are rounded exactly in integers (round_to_six_digits);
-// every other value (0, the tiny residues of the accumulation, anything
-// outside [0, 1]) goes through std::to_chars, which follows the same rules.
-TextChunk probability_chunk(double value);
 
 // The values that round_to_six_digits takes. 1e-4 is the double nearest it,
 // which lies above the real 10^-4: such a value is never below 10^-4, so
@@ -61,8 +53,7 @@ inline constexpr std::array<std::uint16_t, 100> kDigitPairs = [] {
 }();
 
 // The six digits as text in a word, the first digit in the lowest byte and
-// the top two bytes zero. One unit more or less changes only the sixth
-// byte, unless it carries. The three pairs are looked up independently of
+// the top two bytes zero. The three pairs are looked up independently of
 // each other, which keeps the dependency chain short.
 inline std::uint64_t six_digit_text(std::uint32_t digits) {
   return std::uint64_t{kDigitPairs[digits / 10000]} |
@@ -92,21 +83,6 @@ inline DigitLine trimmed_digits(std::uint64_t digit_text, std::uint64_t end_byte
 inline unsigned decade_prefix_length(int exponent) { return static_cast<unsigned>(1 - exponent); }
 inline std::uint64_t decade_prefix(int exponent) {
   return 0x3030302E30ULL & ((std::uint64_t{1} << (8 * decade_prefix_length(exponent))) - 1);
-}
-
-// The %g text of a rounded value, "0.0818182", "0.45" or "1", from its
-// digits' text and its exponent.
-inline TextChunk six_digit_chunk_from_text(std::uint64_t digit_text, int exponent) {
-  if (exponent == 0) {
-    // Only 1 itself has exponent 0.
-    return {'1', 0, 1};
-  }
-  // The digits follow the prefix, spilling into the high word from the
-  // ninth character on (a shift of 16 to 40 bits).
-  const DigitLine digits = trimmed_digits(digit_text, 0);
-  const unsigned digit_shift = 8 * decade_prefix_length(exponent);
-  return {decade_prefix(exponent) | (digits.text << digit_shift), digits.text >> (64 - digit_shift),
-          decade_prefix_length(exponent) + digits.length};
 }
 
 }  // namespace strategy_batch

@@ -5,10 +5,8 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 
-#include "probability_format.hpp"
 #include "text_chunk.hpp"
 
 namespace strategy_batch {
@@ -51,33 +49,6 @@ struct ProbabilityTexts {
 // Longest block: four lines of an 11-character label, the longest
 // situation text, a probability and a newline.
 inline constexpr std::size_t kMaxBlockLength = std::size_t{4} * (11 + 17 + 16 + 1);
-
-// A card label as text, counted up in place: a positive label's last digit
-// changes by one addition to the word that holds it, until it is 9.
-struct CardLabel {
-  TextChunk text;
-  // One unit of the last digit's character in the words of the text.
-  std::uint64_t unit_low = 0;
-  std::uint64_t unit_high = 0;
-  // How many more times the last digit goes up before it is 9.
-  unsigned steps_to_nine = 0;
-};
-
-CardLabel card_label(std::int32_t card);
-
-// The label one above a positive label whose last digit is 9.
-CardLabel carried_label(const CardLabel& label);
-
-// Adds one to a label holding a positive decimal number.
-inline void increment_label(CardLabel& label) {
-  if (label.steps_to_nine == 0) {
-    label = carried_label(label);
-    return;
-  }
-  --label.steps_to_nine;
-  label.text.low += label.unit_low;
-  label.text.high += label.unit_high;
-}
 
 // Copies the situation text, with the newline after it, in 16-byte pieces.
 template <std::size_t Index>

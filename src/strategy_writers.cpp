@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "card_label.hpp"
 #include "kept_spelling.hpp"
 #include "strategy_file.hpp"
 
@@ -40,13 +41,10 @@ struct BlockBuffer {
   char* full;
 };
 
-// Hands the gathered blocks to the stream's buffer in one call, as a write
-// of the stream does, and marks the stream failed when it takes fewer.
+// Hands the gathered blocks to the stream in one write, which marks the
+// stream bad when its buffer takes fewer.
 void flush_blocks(BlockBuffer& buffer) {
-  const std::streamsize size = buffer.end - buffer.begin;
-  if (buffer.out.rdbuf()->sputn(buffer.begin, size) != size) {
-    buffer.out.setstate(std::ios::badbit);
-  }
+  buffer.out.write(buffer.begin, buffer.end - buffer.begin);
   buffer.end = buffer.begin;
 }
 

@@ -10,9 +10,9 @@ namespace strategy_batch {
 // Linear mixed strategy: card 1 checks and folds with probability 0.9 and
 // bets and calls with 0.1; each higher card moves both by 0.9 / (N - 1),
 // accumulated card by card, until betting and calling reaches 1.
-// The blocks go to the stream's buffer in large pieces; a piece that it does
-// not take whole marks `out` bad, as a write would. Nothing is written to a
-// stream that has failed, before the writer starts or while it writes.
+// The blocks go to the stream in large writes; a write that its buffer does
+// not take whole marks `out` bad. Nothing is written to a stream that has
+// failed, before the writer starts or while it writes.
 void write_linear_strategy(std::ostream& out, std::int32_t card_count);
 
 // Pure strategy: the same lines without any probability.

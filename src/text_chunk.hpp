@@ -53,20 +53,6 @@ inline TextChunk chunk_from_text(const char* text, std::size_t length) {
   return {text_word_from_memory(padded), text_word_from_memory(padded + 8), length};
 }
 
-// The chunk followed by one more character; `chunk.length` must be below
-// kChunkCapacity.
-inline TextChunk append_char(TextChunk chunk, char c) {
-  const auto byte = static_cast<std::uint64_t>(static_cast<unsigned char>(c));
-  const unsigned shift = 8 * (chunk.length & 7);
-  if (chunk.length < 8) {
-    chunk.low |= byte << shift;
-  } else {
-    chunk.high |= byte << shift;
-  }
-  ++chunk.length;
-  return chunk;
-}
-
 // Writes all 16 bytes of the chunk; the caller advances by its length.
 inline void store_chunk(char* out, const TextChunk& chunk) {
   store_text_word(out, chunk.low);
@@ -76,7 +62,9 @@ inline void store_chunk(char* out, const TextChunk& chunk) {
 // A text of up to 16 characters as two words that overlap where they are
 // stored: `head` at the start, then `tail` at `tail_offset` (at most 8)
 // over the head's bytes from there on. A probability of a kept decade holds
-// that decade's "0.0" in its head and only its digits change, in the tail.
+// that decade's "0." and zeros ("0.", "0.0" up to "0.000") in its head, and
+// only its digits and newline change, in the tail. Any other text is a
+// plain chunk: its low word as the head, its high word as the tail at 8.
 struct SplitText {
   std::uint64_t head = 0;
   std::uint64_t tail = 0;

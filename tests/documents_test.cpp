@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "recording_buffer.hpp"
 #include "strategy_batch.hpp"
 #include "strategy_writers.hpp"
 #include "test_platform.hpp"
@@ -143,7 +144,7 @@ std::array<std::int32_t, 8> counts_read(const std::string& input) {
 }
 
 // The example input as a UTF-16 file, little-endian, without or with its
-// byte-order mark, and as UTF-8 with one.
+// byte-order mark.
 std::string utf16(const std::string& text, bool with_mark) {
   std::string bytes = with_mark ? "\xFF\xFE" : "";
   for (const char c : text) {
@@ -214,29 +215,13 @@ TEST(Documents, GiveTheCardCountsThatTheInputsGive) {
 // The card count of the written files behind the documents' rule for sizes.
 constexpr std::int32_t kMeasuredCards = 4000000;
 
-// Counts the bytes written to it.
-class CountingBuffer : public std::streambuf {
- public:
-  std::uint64_t bytes = 0;
-
- protected:
-  std::streamsize xsputn(const char*, std::streamsize count) override {
-    bytes += static_cast<std::uint64_t>(count);
-    return count;
-  }
-  int_type overflow(int_type c) override {
-    ++bytes;
-    return traits_type::not_eof(c);
-  }
-};
-
 std::uint64_t file_size(std::int32_t card_count, bool linear) {
   // The files of the rules and the estimates, written once each.
   static std::uint64_t measured[2] = {0, 0};
   if (card_count == kMeasuredCards && measured[linear ? 1 : 0] != 0) {
     return measured[linear ? 1 : 0];
   }
-  CountingBuffer counting;
+  testing::RecordingBuffer counting(false);
   std::ostream out(&counting);
   (linear ? write_linear_strategy : write_pure_strategy)(out, card_count);
   if (card_count == kMeasuredCards) {

@@ -18,6 +18,27 @@ std::string printf_text(const char* format, Number number) {
 inline std::string printf_g(double value) { return printf_text("%g", value); }
 inline std::string printf_hex(double value) { return printf_text("%a", value); }
 
+// One card block: the label, each situation's text and the number its
+// line carries ("" in the pure strategy), one line each, without the
+// newline after the fourth line when it is the file's last.
+inline std::string printf_block(std::int32_t card, const std::string& check_fold,
+                                const std::string& bet_call, bool last) {
+  static const char* const kTexts[4] = {" open: check ", " check: bet ", " bet: call ",
+                                        " check-bet: fold "};
+  const std::string label = printf_text("%d", card);
+  std::string block;
+  for (int i = 0; i < 4; ++i) {
+    block += label;
+    block += kTexts[i];
+    block += (i == 0 || i == 3) ? check_fold : bet_call;
+    block += '\n';
+  }
+  if (last) {
+    block.pop_back();
+  }
+  return block;
+}
+
 // A strategy file assembled line by line with snprintf, one card block at
 // a time, from probabilities accumulated the way the game defines them:
 // start at 0.9 and 0.1, move by 0.9 / (N - 1) per card, bound at 0 and 1.
@@ -33,24 +54,15 @@ class ReferenceStrategy {
   // The next card block, without the newline after the file's last line;
   // empty once the file is complete.
   std::string next_block() {
-    static const char* const kTexts[4] = {" open: check ", " check: bet ", " bet: call ",
-                                          " check-bet: fold "};
-    std::string block;
     if (done_) {
-      return block;
+      return "";
     }
     // Each number is printed once for the two lines that carry it.
-    const std::string label = printf_text("%d", card_);
     const std::string check_fold = with_probabilities_ ? printf_g(check_fold_) : "";
     const std::string bet_call = with_probabilities_ ? printf_g(bet_call_) : "";
-    for (int i = 0; i < 4; ++i) {
-      block += label;
-      block += kTexts[i];
-      block += (i == 0 || i == 3) ? check_fold : bet_call;
-      block += '\n';
-    }
-    if (card_ == card_count_) {
-      block.pop_back();  // the file's last line has no newline
+    const bool last = card_ == card_count_;
+    std::string block = printf_block(card_, check_fold, bet_call, last);
+    if (last) {
       done_ = true;
       return block;
     }

@@ -1,8 +1,9 @@
 // The doubles that round to the same six digits, found exactly, by a
 // route of their own (a division and one exact comparison) rather than the
-// rounding's. Rounding is monotone, so a rounding that gives the right
-// digits at both bounds of every spelling gives them for every double: the
-// suites check exactly that, with snprintf as the judge of the bounds.
+// rounding's. With snprintf as the judge of the bounds, the suites check
+// that each spelling starts and ends at the right double. A rounding right
+// at every bound is right everywhere only if it is also monotone, which
+// the sampled suites test but do not prove.
 #pragma once
 
 #include "probability_format.hpp"

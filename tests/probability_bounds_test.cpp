@@ -1,8 +1,9 @@
 // The bounds of a spelling are checked against snprintf("%g"): the bound
 // itself spells the same six digits and the next double beyond it does not.
-// At both bounds of every spelling, the formatter and the writers' kept
-// texts must spell as snprintf does, which proves them for every double in
-// between.
+// At both bounds of every spelling, and just beyond them, every way the
+// writers come to a text must spell as snprintf does. That pins where each
+// spelling starts and ends; the doubles in between are left to the sampled
+// suites, since a rounding that is not monotone could still go wrong there.
 #include "probability_bounds.hpp"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "kept_spelling.hpp"
 #include "printf_oracle.hpp"
 #include "test_settings.hpp"
+#include "writer_spellings.hpp"
 
 namespace strategy_batch {
 namespace {
@@ -39,12 +41,12 @@ std::string six_digit_spelling(std::uint32_t digits, int exponent) {
   return text;
 }
 
-// Empty when both bounds of the spelling are exact and both spellings of
-// the tool agree there, else what is wrong. Each bound spells `text` as
-// snprintf writes it, and the double beyond each bound spells otherwise.
-// The formatter spells both bounds so, and so do the writers' kept texts,
+// Empty when both bounds of the spelling are exact and the writers agree
+// there, else what is wrong. Each bound spells `text` as snprintf writes
+// it, and the double beyond each bound spells otherwise. Every way the
+// writers come to a text spells both bounds so, and a kept text does too,
 // coming from the double below the lowest bound and going on to the double
-// above the highest, as a rising probability does.
+// above the highest, as a rising probability does, and back.
 std::string spelling_errors(SixDigits rounded, const std::string& text) {
   const double lowest = lowest_double_rounding_to(rounded);
   const double highest = highest_double_rounding_to(rounded);
@@ -52,14 +54,16 @@ std::string spelling_errors(SixDigits rounded, const std::string& text) {
   const auto expect = [&](bool holds, const char* what, double value) {
     if (!holds) {
       errors += "\"" + text + "\": " + what + " " + printf_hex(value) + " (snprintf \"" +
-                printf_g(value) + "\", formatter \"" + chunk_text(probability_chunk(value)) +
-                "\")\n";
+                printf_g(value) + "\")\n";
     }
   };
   expect(printf_g(lowest) == text, "lowest bound spells otherwise", lowest);
   expect(printf_g(highest) == text, "highest bound spells otherwise", highest);
-  expect(chunk_text(probability_chunk(lowest)) == text, "formatter differs at lowest", lowest);
-  expect(chunk_text(probability_chunk(highest)) == text, "formatter differs at highest", highest);
+  for (const double bound : {lowest, highest}) {
+    for (const testing::WriterSpelling& spelling : testing::writer_spellings(bound)) {
+      expect(spelling.text == text + "\n", spelling.path, bound);
+    }
+  }
   expect(printf_g(down(lowest)) != text, "below the lowest bound still spells the same",
          down(lowest));
   expect(printf_g(up(highest)) != text, "above the highest bound still spells the same",

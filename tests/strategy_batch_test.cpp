@@ -16,61 +16,37 @@
 #include <string>
 #include <vector>
 
+#include "batch_files.hpp"
 #include "printf_oracle.hpp"
 #include "sha256.hpp"
 #include "strategy_writers.hpp"
 #include "test_platform.hpp"
+#include "text_difference.hpp"
 #include "tool_runner.hpp"
 
 namespace strategy_batch {
 namespace {
 
 using testing::as_text_file;
+using testing::CardCounts;
+using testing::expected_file;
+using testing::expected_files;
+using testing::ExpectedFiles;
+using testing::file_name;
+using testing::kLinearCases;
 using testing::read_file;
-using testing::reference_strategy_file;
 using testing::run_tool;
+using testing::same_text;
 using testing::TempDir;
 using testing::ToolRun;
 using testing::write_file;
 
-using CardCounts = std::array<std::int32_t, 8>;
-
 constexpr const char* kExampleInput = "3 0 0 1 0 0 2 0 0 4 0 0 2 0 0 0 0 0 -1 0 0 12 0 0\n";
 constexpr CardCounts kExampleCounts = {3, 1, 2, 4, 2, 0, -1, 12};
 
-std::string file_name(std::size_t index) { return "poker.0" + std::to_string(index + 1) + ".out"; }
-
-// The strategy of each case, written out here rather than taken from the
-// tool's own table: only case 5 is pure.
-constexpr std::array<bool, 8> kLinearCases = {true, true, true, true, false, true, true, true};
-
-// The file each case must hold for the card counts it ran with.
-std::string expected_file(std::size_t index, std::int32_t card_count) {
-  return reference_strategy_file(card_count, kLinearCases[index]);
-}
-
-// The eight files, byte for byte as a text file holds them.
-using ExpectedFiles = std::array<std::string, 8>;
-
-ExpectedFiles expected_files(const CardCounts& counts) {
-  ExpectedFiles files;
-  for (std::size_t i = 0; i < counts.size(); ++i) {
-    files[i] = as_text_file(expected_file(i, counts[i]));
-  }
-  return files;
-}
-
-void expect_file_texts(const std::filesystem::path& folder, const ExpectedFiles& expected) {
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(read_file(folder / file_name(i)), expected[i]) << file_name(i);
-  }
-}
-
+// The files of the card counts `counts`, in `folder`.
 void expect_files(const std::filesystem::path& folder, const CardCounts& counts) {
-  for (std::size_t i = 0; i < counts.size(); ++i) {
-    EXPECT_EQ(read_file(folder / file_name(i)), as_text_file(expected_file(i, counts[i])))
-        << file_name(i) << " should hold card count " << counts[i];
-  }
+  testing::expect_files(folder, expected_files(counts));
 }
 
 void expect_silent_success(const ToolRun& run) {
@@ -113,16 +89,22 @@ const InputCase kInputs[] = {
 
 class CaseInput : public ::testing::TestWithParam<InputCase> {};
 
-TEST_P(CaseInput, ReadsTheCardCountOfEachCase) {
-  const InputCase& row = GetParam();
-  std::istringstream in(row.input);
+// The card count of each case, read from `input` into one record, as the
+// batch reads them.
+CardCounts counts_read(const std::string& input) {
+  std::istringstream in(input);
   CaseParams params;
   CardCounts counts{};
   for (std::int32_t& count : counts) {
     read_case_params(in, params);
     count = params.card_count;
   }
-  EXPECT_EQ(counts, row.counts);
+  return counts;
+}
+
+TEST_P(CaseInput, ReadsTheCardCountOfEachCase) {
+  const InputCase& row = GetParam();
+  EXPECT_EQ(counts_read(row.input), row.counts);
 }
 
 TEST_P(CaseInput, ToolWritesEveryFileSilently) {
@@ -225,8 +207,10 @@ TEST_P(PinnedFiles, ToolWritesTheseBytes) {
   expect_silent_success(run_tool(folder.path, row.input));
   for (std::size_t i = 0; i < row.files.size(); ++i) {
     const std::string bytes = testing::from_text_file(read_file(folder.path / file_name(i)));
-    EXPECT_EQ(bytes.size(), row.files[i].size) << file_name(i);
-    EXPECT_EQ(testing::sha256_hex(bytes), row.files[i].sha256) << file_name(i);
+    const std::string sum = testing::sha256_hex(bytes);
+    EXPECT_TRUE(bytes.size() == row.files[i].size && sum == row.files[i].sha256)
+        << file_name(i) << ": " << bytes.size() << " bytes, SHA-256 " << sum << "; pinned "
+        << row.files[i].size << " bytes, SHA-256 " << row.files[i].sha256;
   }
 }
 
@@ -239,7 +223,7 @@ TEST(PinnedFiles, AreThoseOfTheReference) {
   const PinnedBatch& example = kPinnedBatches[0];
   for (std::size_t i = 0; i < kExampleCounts.size(); ++i) {
     EXPECT_EQ(testing::sha256_hex(expected_file(i, kExampleCounts[i])), example.files[i].sha256)
-        << file_name(i);
+        << file_name(i) << " of the reference";
   }
 }
 
@@ -341,7 +325,7 @@ TEST(Batch, CommaDecimalLocaleAndStreamStateInTheProcessChangeNothing) {
   std::locale::global(previous_locale);
   std::setlocale(LC_ALL, previous_c_locale.c_str());
   EXPECT_EQ(decimal_point, ",");
-  EXPECT_EQ(out.str(), expected);
+  EXPECT_TRUE(same_text("N = 12", out.str(), expected));
 }
 
 // A file that cannot be written is named on standard error, with the
@@ -353,11 +337,7 @@ void expect_one_failed_file(const std::filesystem::path& folder, const ToolRun& 
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.standard_output, "");
   EXPECT_EQ(run.standard_error, as_text_file(error_line + "\n"));
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    if (i != failed) {
-      EXPECT_EQ(read_file(folder / file_name(i)), expected[i]) << file_name(i);
-    }
-  }
+  testing::expect_files(folder, expected, failed);
 }
 void expect_one_failed_file(const std::filesystem::path& folder, const ToolRun& run,
                             const CardCounts& counts, std::size_t failed,
@@ -452,6 +432,8 @@ class WriteFaults : public ::testing::Test {
     const TempDir log_folder;
     const std::filesystem::path log = log_folder.path / "calls";
     expect_silent_success(run_with_fault(clean.path, 0, "none", log));
+    testing::expect_files(clean.path, expected_);
+    ASSERT_FALSE(HasFailure()) << "the batch is wrong without a fault; no fault is tried";
     std::istringstream lines(read_file(log));
     for (std::string number, kind, file; lines >> number >> kind >> file;) {
       calls_.push_back({kind, file});
@@ -475,10 +457,12 @@ class WriteFaults : public ::testing::Test {
     return run_tool(folder, kInput, {}, environment);
   }
 
-  // Runs the batch once for each counted call, faulted with `fault`.
+  // Runs the batch once for each counted call, faulted with `fault`, and
+  // stops at the first call whose check fails: one is enough to read, and
+  // the same slip would fail every call after it.
   template <typename Check>
   void fault_each_call(const char* fault, Check check) {
-    for (std::size_t call = 1; call <= calls_.size(); ++call) {
+    for (std::size_t call = 1; call <= calls_.size() && !HasFailure(); ++call) {
       const TempDir folder;
       const ToolRun run = run_with_fault(folder.path, call, fault);
       SCOPED_TRACE(std::string(fault) + " on call " + std::to_string(call) + ", " +
@@ -514,7 +498,7 @@ TEST_F(WriteFaults, FullDiskAndThenAnInterruptedCloseNamesTheFile) {
                               const CountedCall& call) {
     if (call.kind == "close") {
       expect_silent_success(run);
-      expect_file_texts(folder, expected_);
+      testing::expect_files(folder, expected_);
     } else {
       expect_one_failed_file(folder, run, expected_, call.file_index(),
                              "strategy_batch: " + call.file + ": No space left on device");
@@ -527,7 +511,7 @@ TEST_F(WriteFaults, InterruptedAndShortCallsAreNoFailure) {
     fault_each_call(
         fault, [&](const std::filesystem::path& folder, const ToolRun& run, const CountedCall&) {
           expect_silent_success(run);
-          expect_file_texts(folder, expected_);
+          testing::expect_files(folder, expected_);
         });
   }
 }
@@ -602,10 +586,7 @@ TEST(ReadFailure, ReportedAfterTheEighthCaseWithTheCountsReadBefore) {
   const BatchRun run = run_cases_in(folder.path, "4 0 0 7", [] { return EIO; });
   EXPECT_EQ(run.failures, 1);
   EXPECT_EQ(run.errors, "strategy_batch: standard input: Input/output error\n");
-  for (std::size_t i = 0; i < kLinearCases.size(); ++i) {
-    EXPECT_EQ(read_file(folder.path / file_name(i)), as_text_file(expected_file(i, i == 0 ? 4 : 7)))
-        << file_name(i);
-  }
+  expect_files(folder.path, {4, 7, 7, 7, 7, 7, 7, 7});
 }
 
 int probes_asked = 0;

@@ -1,32 +1,22 @@
+// The card block that both strategies write: its four lines, the labels
+// on them, the probabilities on the lines that carry them, and the file's
+// last line without a newline.
 #include "strategy_file.hpp"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "chunk_text.hpp"
+#include "card_label.hpp"
 #include "kept_spelling.hpp"
 #include "printf_oracle.hpp"
 
 namespace strategy_batch {
 namespace {
-
-using testing::chunk_text;
-
-// Texts are words in memory order; a big-endian machine reverses them.
-// Tested everywhere, like the code of any other machine.
-TEST(TextWords, ReverseBytesOfAWord) {
-  EXPECT_EQ(reverse_bytes(0x0102030405060708U), 0x0807060504030201U);
-  EXPECT_EQ(reverse_bytes(0xFF000000000000A5U), 0xA5000000000000FFU);
-  char bytes[8];
-  store_text_word(bytes, text_word_from_memory("12345678"));
-  EXPECT_EQ(std::string(bytes, 8), "12345678");
-}
 
 // The two probabilities of a block of the linear strategy.
 struct CardProbabilities {
@@ -130,37 +120,6 @@ TEST_P(CardLabelSpelling, WrittenInPlainDecimalOnEveryLine) {
 INSTANTIATE_TEST_SUITE_P(Labels, CardLabelSpelling, ::testing::ValuesIn(kLabels),
                          [](const auto& test) { return std::string(test.param.name); });
 
-TEST(CardLabel, IncrementCarriesIntoNewDigits) {
-  CardLabel label = card_label(1);
-  for (std::int32_t card = 1; card < 1000001; ++card) {
-    ASSERT_EQ(chunk_text(label.text), std::to_string(card));
-    increment_label(label);
-  }
-}
-
-// Labels of every length from 1 to 10 digits, counted up across a carry
-// into a new digit, from a ninth digit on in the second word, and from
-// starts away from all nines; all sixteen bytes are the text, then zeros.
-TEST(CardLabel, IncrementsLabelsOfEveryLength) {
-  const std::int32_t starts[] = {1,         95,         990,        9990,      99990,
-                                 999990,    9999990,    99999990,   123456789, 199999999,
-                                 999999990, 1234567890, 1999999990, 2147483000};
-  for (const std::int32_t start : starts) {
-    CardLabel label = card_label(start);
-    // Up to the largest label, which a card count of INT32_MAX reaches.
-    const std::int32_t end = start + std::min<std::int32_t>(1000, INT32_MAX - start);
-    for (std::int32_t card = start; card < end; ++card) {
-      increment_label(label);
-      char bytes[kChunkCapacity];
-      store_chunk(bytes, label.text);
-      const std::string expected = std::to_string(card + 1);
-      ASSERT_EQ(std::string(bytes, sizeof bytes),
-                expected + std::string(kChunkCapacity - expected.size(), '\0'))
-          << "after " << card;
-    }
-  }
-}
-
 // The texts a writer holds for a card: kept from a neighbouring value, or
 // spelled afresh.
 ProbabilityTexts writer_texts(double check_fold_prob, double bet_call_prob) {
@@ -169,18 +128,6 @@ ProbabilityTexts writer_texts(double check_fold_prob, double bet_call_prob) {
   spell_kept(check_fold, check_fold_prob);
   spell_kept(bet_call, bet_call_prob);
   return {check_fold.text, bet_call.text};
-}
-
-std::string printf_block(std::int32_t card, const char* check_fold, const char* bet_call,
-                         bool last) {
-  const std::string label = std::to_string(card);
-  std::string text = label + " open: check " + check_fold + "\n" + label + " check: bet " +
-                     bet_call + "\n" + label + " bet: call " + bet_call + "\n" + label +
-                     " check-bet: fold " + check_fold + "\n";
-  if (last) {
-    text.pop_back();
-  }
-  return text;
 }
 
 TEST(BuiltBlock, MatchesPrintfForTheWritersTexts) {
@@ -195,7 +142,7 @@ TEST(BuiltBlock, MatchesPrintfForTheWritersTexts) {
       const std::string bet_call = testing::printf_g(pair[1]);
       for (const bool last : {false, true}) {
         EXPECT_EQ(built_block(card, &texts, last),
-                  printf_block(card, check_fold.c_str(), bet_call.c_str(), last))
+                  testing::printf_block(card, check_fold, bet_call, last))
             << "card " << card << ", " << check_fold << " / " << bet_call << (last ? ", last" : "");
       }
     }
@@ -205,7 +152,8 @@ TEST(BuiltBlock, MatchesPrintfForTheWritersTexts) {
 TEST(BuiltBlock, PureBlockEndsEachLineAfterTheAction) {
   for (const std::int32_t card : {1, 123456789, INT32_MIN}) {
     for (const bool last : {false, true}) {
-      EXPECT_EQ(built_block(card, nullptr, last), printf_block(card, "", "", last)) << card;
+      EXPECT_EQ(built_block(card, nullptr, last), testing::printf_block(card, "", "", last))
+          << card;
     }
   }
 }

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "printf_oracle.hpp"
+#include "recording_buffer.hpp"
+#include "text_difference.hpp"
 #include "text_lines.hpp"
 
 // The large block buffer is taken with a nothrow array new; while
@@ -37,8 +39,12 @@ namespace strategy_batch {
 namespace {
 
 using testing::lines_of;
+using testing::RecordingBuffer;
 using testing::reference_strategy_file;
 using testing::ReferenceStrategy;
+using testing::same_text;
+
+std::string card_count_name(std::int32_t card_count) { return "N = " + std::to_string(card_count); }
 
 std::string linear_file(std::int32_t card_count) {
   std::ostringstream out;
@@ -52,13 +58,14 @@ std::string pure_file(std::int32_t card_count) {
   return out.str();
 }
 
-// The numbers on the four lines of card `card` (1-based) of a linear file.
+// The numbers on the four lines of card `card` (1-based) of a linear file,
+// as many as the file has.
 std::vector<std::string> numbers_of_card(const std::string& file, std::int32_t card) {
   const std::vector<std::string> lines = lines_of(file);
   std::vector<std::string> numbers;
-  for (std::size_t i = 0; i < 4; ++i) {
-    const std::string& line = lines.at(4 * static_cast<std::size_t>(card - 1) + i);
-    numbers.push_back(line.substr(line.rfind(' ') + 1));
+  for (std::size_t i = 4 * static_cast<std::size_t>(card - 1);
+       i < lines.size() && numbers.size() < 4; ++i) {
+    numbers.push_back(lines[i].substr(lines[i].rfind(' ') + 1));
   }
   return numbers;
 }
@@ -163,8 +170,19 @@ TEST(PureStrategy, CardCountOfOneOrLessGivesOneBlock) {
 
 TEST(LinearStrategy, EveryFileUpTo300CardsMatchesPrintf) {
   for (std::int32_t card_count = -3; card_count <= 300; ++card_count) {
-    ASSERT_EQ(linear_file(card_count), reference_strategy_file(card_count, true))
-        << "N = " << card_count;
+    ASSERT_TRUE(same_text(card_count_name(card_count), linear_file(card_count),
+                          reference_strategy_file(card_count, true)));
+  }
+}
+
+// Card counts whose sums meet exact ties of seven digits, found by a search
+// of every N up to 3000: 0.1328125 at card 8 of N = 193 (down to the even
+// 0.132812), 0.8984375 and 0.1015625 at card 2 of N = 577 (up to 0.898438,
+// down to 0.101562), 0.5546875 at card 1456 of N = 2881 (up to 0.554688).
+TEST(LinearStrategy, FilesWhoseSumsMeetExactTiesMatchPrintf) {
+  for (const std::int32_t card_count : {193, 577, 2881}) {
+    EXPECT_TRUE(same_text(card_count_name(card_count), linear_file(card_count),
+                          reference_strategy_file(card_count, true)));
   }
 }
 
@@ -172,33 +190,12 @@ TEST(LinearStrategy, EveryFileUpTo300CardsMatchesPrintf) {
 // gain digits several times.
 TEST(BothStrategies, LargeFilesMatchPrintfAcrossBufferFlushes) {
   for (const std::int32_t card_count : {9999, 100003}) {
-    EXPECT_EQ(linear_file(card_count), reference_strategy_file(card_count, true))
-        << "N = " << card_count;
-    EXPECT_EQ(pure_file(card_count), reference_strategy_file(card_count, false))
-        << "N = " << card_count;
+    EXPECT_TRUE(same_text("linear, " + card_count_name(card_count), linear_file(card_count),
+                          reference_strategy_file(card_count, true)));
+    EXPECT_TRUE(same_text("pure, " + card_count_name(card_count), pure_file(card_count),
+                          reference_strategy_file(card_count, false)));
   }
 }
-
-// Keeps what is written to it and the size of the largest single write,
-// which tells the block buffer that a writer used.
-class WriteSizeBuffer : public std::streambuf {
- public:
-  std::string text;
-  std::streamsize largest_write = 0;
-
- protected:
-  std::streamsize xsputn(const char* bytes, std::streamsize count) override {
-    text.append(bytes, static_cast<std::size_t>(count));
-    largest_write = std::max(largest_write, count);
-    return count;
-  }
-  int_type overflow(int_type c) override {
-    if (!traits_type::eq_int_type(c, traits_type::eof())) {
-      text += traits_type::to_char_type(c);
-    }
-    return traits_type::not_eof(c);
-  }
-};
 
 TEST(BothStrategies, WithoutMemoryForTheLargeBufferWriteTheSameFiles) {
   // Far more than the small buffer holds, and less than the large one.
@@ -207,7 +204,8 @@ TEST(BothStrategies, WithoutMemoryForTheLargeBufferWriteTheSameFiles) {
   for (const bool linear : {true, false}) {
     SCOPED_TRACE(linear ? "linear" : "pure");
     for (const bool refused : {false, true}) {
-      WriteSizeBuffer buffer;
+      // The largest write tells the block buffer that a writer used.
+      RecordingBuffer buffer(true);
       std::ostream out(&buffer);
       refuse_large_buffers = refused;
       if (linear) {
@@ -216,7 +214,8 @@ TEST(BothStrategies, WithoutMemoryForTheLargeBufferWriteTheSameFiles) {
         write_pure_strategy(out, kCards);
       }
       refuse_large_buffers = false;
-      EXPECT_EQ(buffer.text, reference_strategy_file(kCards, linear));
+      EXPECT_TRUE(same_text(refused ? "small buffer" : "large buffer", buffer.text,
+                            reference_strategy_file(kCards, linear)));
       if (refused) {
         EXPECT_LE(buffer.largest_write, kSmallBuffer) << "the small buffer takes over";
       } else {

@@ -1,7 +1,7 @@
-// The 128-bit product, both ways: from 32-bit halves, which builds without
-// a 128-bit type use, and the one this build uses; each against a long
-// multiplication by 16-bit digits and, where the compiler has one, the
-// 128-bit type.
+// The 128-bit product, both ways: from 32-bit halves, as builds without a
+// 128-bit type compute it, and the way this build computes it; each against
+// a long multiplication by 16-bit digits and, where the compiler has one,
+// the 128-bit type.
 #include "wide_integer.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
-#include "strategy_file.hpp"
+#include "card_label.hpp"
 
 #include <charconv>
+#include <cstddef>
 #include <system_error>
 
 namespace strategy_batch {

@@ -13,6 +13,10 @@ namespace strategy_batch::testing {
 
 using CardCounts = std::array<std::int32_t, 8>;
 
+// The card count of each case, read from `input` in this process into one
+// record, as the batch reads them.
+CardCounts counts_read(const std::string& input);
+
 // "poker.01.out" for the first case, to "poker.08.out".
 std::string file_name(std::size_t index);
 

@@ -89,22 +89,9 @@ const InputCase kInputs[] = {
 
 class CaseInput : public ::testing::TestWithParam<InputCase> {};
 
-// The card count of each case, read from `input` into one record, as the
-// batch reads them.
-CardCounts counts_read(const std::string& input) {
-  std::istringstream in(input);
-  CaseParams params;
-  CardCounts counts{};
-  for (std::int32_t& count : counts) {
-    read_case_params(in, params);
-    count = params.card_count;
-  }
-  return counts;
-}
-
 TEST_P(CaseInput, ReadsTheCardCountOfEachCase) {
   const InputCase& row = GetParam();
-  EXPECT_EQ(counts_read(row.input), row.counts);
+  EXPECT_EQ(testing::counts_read(row.input), row.counts);
 }
 
 TEST_P(CaseInput, ToolWritesEveryFileSilently) {

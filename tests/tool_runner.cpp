@@ -71,21 +71,6 @@ std::string from_text_file(const std::string& bytes) {
 
 namespace {
 
-// The tool's command: a cross-built tool starts through its emulator, as the
-// test binaries do. The emulator's words are separated by semicolons.
-std::vector<std::string> tool_command(const std::vector<std::string>& arguments) {
-  std::vector<std::string> command;
-  const std::string emulator = STRATEGY_BATCH_TOOL_EMULATOR;
-  for (std::size_t start = 0; start < emulator.size();) {
-    const std::size_t end = std::min(emulator.find(';', start), emulator.size());
-    command.push_back(emulator.substr(start, end - start));
-    start = end + 1;
-  }
-  command.push_back(built_tool().string());
-  command.insert(command.end(), arguments.begin(), arguments.end());
-  return command;
-}
-
 // Standard output and error go through files beside the working folder,
 // so the folder itself holds only what the tool writes.
 ToolRun run_with_input(const std::filesystem::path& folder,
@@ -103,6 +88,19 @@ ToolRun run_with_input(const std::filesystem::path& folder,
 }
 
 }  // namespace
+
+std::vector<std::string> tool_command(const std::vector<std::string>& arguments) {
+  std::vector<std::string> command;
+  const std::string emulator = STRATEGY_BATCH_TOOL_EMULATOR;
+  for (std::size_t start = 0; start < emulator.size();) {
+    const std::size_t end = std::min(emulator.find(';', start), emulator.size());
+    command.push_back(emulator.substr(start, end - start));
+    start = end + 1;
+  }
+  command.push_back(built_tool().string());
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return command;
+}
 
 ToolRun run_tool(const std::filesystem::path& folder, const std::string& input,
                  const std::vector<std::string>& arguments,

@@ -18,6 +18,10 @@ struct TempDir {
   std::filesystem::path path;
 };
 
+// The command that starts the tool with `arguments`: a cross-built tool
+// starts through its emulator, as the test binaries do.
+std::vector<std::string> tool_command(const std::vector<std::string>& arguments = {});
+
 struct ToolRun {
   int exit_status = -1;
   std::string standard_output;

@@ -18,6 +18,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -154,6 +155,10 @@ bool manual_readable() {
   }
   if (std::getenv("CI") != nullptr) {
     ADD_FAILURE() << "the manual page must be rendered in CI: groff (groff-base) is missing";
+  } else {
+    std::fprintf(stderr,
+                 "note: groff (Debian's groff-base) is not installed, so the manual "
+                 "page is not rendered and its claims are left out\n");
   }
   return false;
 }

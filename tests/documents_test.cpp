@@ -754,7 +754,13 @@ std::string substituted(std::string command, const std::filesystem::path& folder
       command.replace(at, from.size(), to);
     }
   };
-  const std::string example = (kSource / "examples" / "cases.txt").make_preferred().string();
+  std::string example = (kSource / "examples" / "cases.txt").make_preferred().string();
+  // Under Wine the source tree has a Unix path, which Windows programs
+  // reach through the drive Z:.
+  if (testing::kTextModeTranslates && !example.empty() &&
+      (example[0] == '\\' || example[0] == '/')) {
+    example = "Z:" + example;
+  }
   replace("/usr/share/doc/strategy-batch/examples/cases.txt", example);
   replace(R"(C:\Tools\cases.txt)", example);
   replace(R"(C:\Tools\strategy_batch.exe)", testing::built_tool().make_preferred().string());

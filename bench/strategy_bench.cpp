@@ -3,6 +3,7 @@
 // discards its bytes, and the cost of spelling one probability.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -86,22 +87,23 @@ BENCHMARK(run_writer<strategy_batch::baseline::write_pure_strategy>)
     ->Name("pure/iostream_baseline")
     ->Unit(benchmark::kMillisecond);
 
-// After the usual output, a table of nanoseconds per card, throughput and
-// speed-up over the iostream baseline of the same strategy, from CPU time
-// (the median when repetitions are asked for).
+// After the usual output, a table of nanoseconds per card (the minimum,
+// median and maximum over the repetitions), throughput and speed-up over
+// the iostream baseline of the same strategy (from the medians), from CPU
+// time, and one of nanoseconds per number for the spellings.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if ((run.run_type == Run::RT_Iteration && run.repetitions <= 1) || median) {
-        const auto items = run.counters.find("items_per_second");
-        const auto bytes = run.counters.find("bytes_per_second");
-        if (items != run.counters.end()) {
-          rates_[run.run_name.str()] = {items->second.value,
-                                        bytes != run.counters.end() ? bytes->second.value : 0.0};
-        }
+      if (run.run_type != Run::RT_Iteration) {
+        continue;
+      }
+      const auto items = run.counters.find("items_per_second");
+      const auto bytes = run.counters.find("bytes_per_second");
+      if (items != run.counters.end()) {
+        rates_[run.run_name.str()].push_back(
+            {items->second.value, bytes != run.counters.end() ? bytes->second.value : 0.0});
       }
     }
   }
@@ -118,19 +120,40 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     double bytes;  // per second
   };
 
+  // The nanoseconds per item of each repetition, in order.
+  static std::vector<double> nanoseconds(const std::vector<Rates>& rates) {
+    std::vector<double> times;
+    for (const Rates& rate : rates) {
+      times.push_back(1e9 / rate.items);
+    }
+    std::sort(times.begin(), times.end());
+    return times;
+  }
+  static double median(const std::vector<double>& sorted) {
+    return sorted[(sorted.size() - 1) / 2];
+  }
+  static void print_spread(const std::vector<double>& sorted) {
+    std::printf(" %.1f / %.1f / %.1f |", sorted.front(), median(sorted), sorted.back());
+  }
+
   void print_format_table() const {
-    std::printf("\n| spelling one probability | ns per number |\n|---|---:|\n");
+    std::printf(
+        "\n| spelling one probability | ns per number (min / median / max) |\n|---|---:|\n");
     for (const char* name :
          {"format/kept_text", "format/spelled_afresh", "format/to_chars", "format/snprintf"}) {
       const auto rate = rates_.find(name);
       if (rate != rates_.end()) {
-        std::printf("| %s | %.1f |\n", name, 1e9 / rate->second.items);
+        std::printf("| %s |", name);
+        print_spread(nanoseconds(rate->second));
+        std::printf("\n");
       }
     }
   }
 
   void print_writer_table() const {
-    std::printf("\n| writer | ns per card | MB/s | speed-up |\n|---|---:|---:|---:|\n");
+    std::printf(
+        "\n| writer | ns per card (min / median / max) | MB/s | speed-up "
+        "|\n|---|---:|---:|---:|\n");
     // The large linear file is compared per card with the baseline's
     // million cards, which is all the baseline can write in a run.
     const char* const strategies[][2] = {
@@ -143,10 +166,13 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         if (rate == rates_.end()) {
           continue;
         }
-        std::printf("| %s%s | %.1f | %.0f |", strategy, writer, 1e9 / rate->second.items,
-                    rate->second.bytes / 1e6);
+        const std::vector<double> times = nanoseconds(rate->second);
+        const double bytes_per_item = rate->second.front().bytes / rate->second.front().items;
+        std::printf("| %s%s |", strategy, writer);
+        print_spread(times);
+        std::printf(" %.0f |", bytes_per_item * 1e3 / median(times));
         if (baseline != rates_.end()) {
-          std::printf(" %.1f |\n", rate->second.items / baseline->second.items);
+          std::printf(" %.1f |\n", median(nanoseconds(baseline->second)) / median(times));
         } else {
           std::printf(" |\n");
         }
@@ -154,7 +180,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     }
   }
 
-  std::map<std::string, Rates> rates_;
+  std::map<std::string, std::vector<Rates>> rates_;
 };
 
 }  // namespace

@@ -1,55 +1,85 @@
-// The floor under writing a strategy file: the same bytes, already in
-// memory, written to a new file the way the tool writes them, through a
-// file stream in the same pieces (the whole blocks that fill its 1 MiB
-// buffer, then the rest). Prints the milliseconds from the open to the end
-// of the close.
-// Usage: write_floor SOURCE TARGET
-#include <chrono>
+// The floor under writing the tool's files: the same files, of the same
+// sizes, written in the tool's pieces through a file stream, from one
+// buffer of the tool's size that stays in cache, so that all that is left
+// is the cost of the writes themselves. The pieces come from a plan made
+// before any timing from files the tool wrote:
+//   write_floor --plan FILE...   prints a plan line for each file: its name,
+//                                then the size of each piece the tool hands
+//                                the stream (the whole blocks that fill its
+//                                1 MiB buffer, then the rest);
+//   write_floor PLAN             writes those files into the current folder.
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+namespace {
+
+// The tool's large buffer, and the room it keeps for the block that crosses
+// its end.
+constexpr std::size_t kBuffer = std::size_t{1024} * 1024;
+constexpr std::size_t kRoom = 4096;
+
+// A piece ends at the first end of a block (every fourth newline) at or
+// past the buffer's size, as the tool flushes, and the last at the end of
+// the file.
+int print_plan(int count, char** files) {
+  for (int f = 0; f < count; ++f) {
+    std::ifstream in(files[f], std::ios::binary);
+    if (!in) {
+      std::perror(files[f]);
+      return 1;
+    }
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::printf("%s", std::filesystem::path(files[f]).filename().string().c_str());
+    std::size_t newlines = 0;
+    std::size_t piece = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] == '\n' && ++newlines % 4 == 0 && i + 1 - piece >= kBuffer) {
+        std::printf(" %zu", i + 1 - piece);
+        piece = i + 1;
+      }
+    }
+    std::printf(" %zu\n", bytes.size() - piece);
+  }
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs("usage: write_floor SOURCE TARGET\n", stderr);
+  if (argc >= 3 && std::string(argv[1]) == "--plan") {
+    return print_plan(argc - 2, argv + 2);
+  }
+  if (argc != 2) {
+    std::fputs("usage: write_floor --plan FILE... | write_floor PLAN\n", stderr);
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
-    std::perror(argv[1]);
-    return 1;
+  std::ifstream plan(argv[1]);
+  // Text of the tool's kind, made once; every piece is written from it.
+  const std::unique_ptr<char[]> buffer(new char[kBuffer + kRoom]);
+  const std::string line = "1234567 check-bet: fold 0.123456\n";
+  for (std::size_t i = 0; i < kBuffer + kRoom; ++i) {
+    buffer[i] = line[i % line.size()];
   }
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  // The tool's large buffer; a piece ends at the first end of a block (every
-  // fourth newline) at or past it, as the tool flushes, and the last piece
-  // at the end of the file.
-  constexpr std::size_t kBuffer = std::size_t{1024} * 1024;
-  std::vector<std::size_t> piece_ends;
-  std::size_t newlines = 0;
-  for (std::size_t i = 0, piece = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\n' && ++newlines % 4 == 0 && i + 1 - piece >= kBuffer) {
-      piece = i + 1;
-      piece_ends.push_back(piece);
+  for (std::string entry; std::getline(plan, entry);) {
+    std::istringstream fields(entry);
+    std::string name;
+    fields >> name;
+    std::ofstream out(name);
+    for (std::size_t size = 0; fields >> size;) {
+      out.write(buffer.get(), static_cast<std::streamsize>(size));
+    }
+    out.close();
+    if (!out) {
+      std::perror(name.c_str());
+      return 1;
     }
   }
-  piece_ends.push_back(bytes.size());
-
-  const auto start = std::chrono::steady_clock::now();
-  std::ofstream out(argv[2]);
-  std::size_t piece = 0;
-  for (const std::size_t piece_end : piece_ends) {
-    out.write(bytes.data() + piece, static_cast<std::streamsize>(piece_end - piece));
-    piece = piece_end;
-  }
-  out.close();
-  const auto end = std::chrono::steady_clock::now();
-  if (!out) {
-    std::perror(argv[2]);
-    return 1;
-  }
-  std::printf("%.3f\n", std::chrono::duration<double, std::milli>(end - start).count());
   return 0;
 }

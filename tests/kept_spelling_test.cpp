@@ -58,6 +58,23 @@ class DifferentialCheck {
       ADD_FAILURE() << errors;
     }
   }
+  // A value of a walk as the writers take it: spelled afresh, and by the
+  // kept spelling of the walk's value before, which takes it on.
+  void check_walk(double value, KeptSpelling& kept) {
+    ++checked_;
+    spell_kept(kept, value);
+    if (mismatches_ >= 10) {
+      return;
+    }
+    const std::string expected = printf_g(value) + "\n";
+    const std::string fresh = chunk_text(spelling_of(value).text);
+    const std::string walked = chunk_text(kept.text);
+    if (fresh != expected || walked != expected) {
+      ++mismatches_;
+      ADD_FAILURE() << printf_hex(value) << ": fresh \"" << fresh << "\", kept \"" << walked
+                    << "\", %g gives \"" << printf_g(value) << "\"";
+    }
+  }
   long checked() const { return checked_; }
 
  private:
@@ -113,12 +130,17 @@ TEST_P(ProbabilitySpelling, MatchesPrintf) {
 INSTANTIATE_TEST_SUITE_P(Rules, ProbabilitySpelling, ::testing::ValuesIn(kSpellings),
                          [](const auto& test) { return std::string(test.param.name); });
 
-// All values the linear strategy walks through for a card count, in order.
+// All values the linear strategy walks through for a card count, in order,
+// each spelled afresh and kept from the card before, as the writers keep
+// them; and the unbounded residues of the last card, outside [0, 1], in
+// every way the writers could meet them.
 void check_linear_values(DifferentialCheck& check, std::int32_t card_count) {
   double check_fold = 0.9;
   double bet_call = 0.1;
-  check.check(check_fold);
-  check.check(bet_call);
+  KeptSpelling check_fold_text = spelling_of(check_fold);
+  KeptSpelling bet_call_text = spelling_of(bet_call);
+  check.check_walk(check_fold, check_fold_text);
+  check.check_walk(bet_call, bet_call_text);
   if (card_count < 2) {
     return;
   }
@@ -126,13 +148,16 @@ void check_linear_values(DifferentialCheck& check, std::int32_t card_count) {
   for (std::int32_t card = 1; card < card_count; ++card) {
     check_fold -= step;
     bet_call += step;
-    check.check(check_fold < 0 ? 0.0 : check_fold);
-    check.check(bet_call > 1.0 ? 1.0 : bet_call);
-    // The unbounded residues too: they lie outside [0, 1].
-    check.check(check_fold);
-    check.check(bet_call);
-    check_fold = check_fold < 0 ? 0.0 : check_fold;
-    bet_call = bet_call > 1.0 ? 1.0 : bet_call;
+    if (check_fold < 0) {
+      check.check(check_fold);
+      check_fold = 0;
+    }
+    if (bet_call > 1.0) {
+      check.check(bet_call);
+      bet_call = 1.0;
+    }
+    check.check_walk(check_fold, check_fold_text);
+    check.check_walk(bet_call, bet_call_text);
   }
 }
 
@@ -143,7 +168,7 @@ TEST(ProbabilityDifferential, EveryLinearStrategyValue) {
   }
   check_linear_values(check, 100003);
   check_linear_values(check, 1000001);
-  EXPECT_GT(check.checked(), 4000000);
+  EXPECT_GT(check.checked(), 2 * (4500000 + 100003 + 1000001));
 }
 
 // STRATEGY_BATCH_RANDOM_COUNT raises (or, under the sanitizers, lowers) the

@@ -19,9 +19,8 @@
 #     for large linear and pure batches, and more card counts.
 # Usage: bench/compare.sh [--quick] [build folder]   (default: build/bench)
 # --quick skips every run that takes more than a few seconds, the iostream
-# references among them, and takes about a minute. RUNS sets the number of
-# pairs (default 11, with --quick 5); the small batch takes ten times as
-# many. The work folder is made under TMPDIR (default /tmp): its file system
+# references among them, and takes under a minute. RUNS sets the number of
+# pairs (default 11); the small batch takes ten times as many. The work folder is made under TMPDIR (default /tmp): its file system
 # is that of the real files, and the first line of the output names it.
 set -euo pipefail
 
@@ -37,7 +36,7 @@ iostream="$build/baseline_strategy_batch"
 stdio="$build/baseline_strategy_batch_stdio"
 floor="$build/write_floor"
 timed="$build/run_timed"
-runs="${RUNS:-$([[ -n "$quick" ]] && echo 5 || echo 11)}"
+runs="${RUNS:-11}"
 for binary in "$tool" "$iostream" "$stdio" "$floor" "$timed"; do
   [[ -x "$binary" ]] || { echo "missing $binary: run cmake --workflow --preset bench first" >&2; exit 1; }
 done
@@ -75,15 +74,20 @@ spread() {
 }
 
 # Runs "measure_a" and "measure_b" in turn $1 times, each printing one
-# number; prints the spread of A, of B and of A/B, with $2 decimals.
+# number; prints the spread of A, of B and of A/B, with $2 decimals, then
+# "x its cost" (or "x faster" and the spread of B/A, when $3 is "faster").
 paired() {
   local count="$1" places="$2" i
   for ((i = 0; i < count; i++)); do
     echo "$(measure_a) $(measure_b)"
   done >"$work/pairs"
-  printf '%s | %s | %s' "$(awk '{print $1}' "$work/pairs" | spread "$places")" \
-    "$(awk '{print $2}' "$work/pairs" | spread "$places")" \
-    "$(awk '{print ($2 > 0) ? $1 / $2 : 0}' "$work/pairs" | spread 2)"
+  printf '%s | %s | ' "$(awk '{print $1}' "$work/pairs" | spread "$places")" \
+    "$(awk '{print $2}' "$work/pairs" | spread "$places")"
+  if [[ "${3:-}" == faster ]]; then
+    printf '%s x faster' "$(awk '{print ($1 > 0) ? $2 / $1 : 0}' "$work/pairs" | spread 1)"
+  else
+    printf '%s x' "$(awk '{print ($2 > 0) ? $1 / $2 : 0}' "$work/pairs" | spread 2)"
+  fi
 }
 
 grouped() { sed ':a;s/\B[0-9]\{3\}\>/,&/;ta' <<<"$1"; }
@@ -101,9 +105,9 @@ small_wall() { measure_a() { fresh small && timed -i small.in -C small "$tool" |
 small_cpu() { measure_a() { fresh small && timed -i small.in -C small "$tool" | field 2; }
   measure_b() { fresh small && timed -i small.in -C small "$stdio" | field 2; }; }
 small_wall
-echo "| wall ms, small batch examples/cases.txt, real files (reference: C stdio) | $(paired $((runs * 10)) 2) |"
+echo "| wall ms, small batch examples/cases.txt, real files (reference: C stdio) | $(paired $((runs * 10)) 2) its time |"
 small_cpu
-echo "| CPU ms, the same (reference: C stdio) | $(paired $((runs * 10)) 2) |"
+echo "| CPU ms, the same (reference: C stdio) | $(paired $((runs * 10)) 2) its cost |"
 
 # Linear against pure per card at the same N: the pure strategy writes the
 # same lines without the numbers. Each side takes off the CPU time of a
@@ -124,7 +128,7 @@ for cards in "${card_counts[@]}"; do
   cases_input "$cards" 5 >pure_cards.in
   measure_a() { cpu_ns_per_card linear_cards.in $((7 * cards)); }
   measure_b() { cpu_ns_per_card pure_cards.in "$cards"; }
-  echo "| CPU ns per card, linear in 7 cases of N = $(grouped "$cards") (reference: pure, the same N) | $(paired "$runs" 1) |"
+  echo "| CPU ns per card, linear in 7 cases of N = $(grouped "$cards") (reference: pure, the same N) | $(paired "$runs" 1) its cost |"
 done
 
 # One real file in case 1 (linear) or 5 (pure), the other cases one card
@@ -138,9 +142,9 @@ real_file() {
   size="$(stat -c %s "source/poker.0$case.out")"
   measure_a() { fresh run && timed -i file.in -C run "$tool" | field 1; }
   measure_b() { fresh floor && timed -C floor "$floor" ../plan | field 1; }
-  echo "| wall ms, one real $strategy file of $(grouped "$cards") cards, $((size / 1000000)) MB (reference: write floor) | $(paired "$runs" 1) |"
+  echo "| wall ms, one real $strategy file of $(grouped "$cards") cards, $((size / 1000000)) MB (reference: write floor) | $(paired "$runs" 1) the floor |"
   measure_b() { rm -f copy.out && sync && timed dd "if=source/poker.0$case.out" of=copy.out bs=128K status=none | field 1; }
-  echo "| wall ms, the same (reference: dd bs=128K copying it) | $(paired "$runs" 1) |"
+  echo "| wall ms, the same (reference: dd bs=128K copying it) | $(paired "$runs" 1) the copy |"
   rm -rf run floor source copy.out
   sync
 }
@@ -154,22 +158,25 @@ if [[ -z "$quick" ]]; then
   cases_input 2000000 1 >large_iostream.in
   measure_a() { timed -i large.in -C null "$tool" | awk '{print $2 * 1e6 / 10000000}'; }
   measure_b() { timed -i large_iostream.in -C null "$iostream" | awk '{print $2 * 1e6 / 2000000}'; }
-  echo "| CPU ns per card, linear, N = 10^7 in case 1 (reference: iostream, N = 2 * 10^6) | $(paired "$runs" 1) |"
+  echo "| CPU ns per card, linear, N = 10^7 in case 1 (reference: iostream, N = 2 * 10^6) | $(paired "$runs" 1 faster) |"
   cases_input 2000000 1 2 3 4 6 7 8 >linear.in
   measure_a() { timed -i linear.in -C null "$tool" | field 2; }
   measure_b() { timed -i linear.in -C null "$iostream" | field 2; }
-  echo "| CPU ms, linear, 7 x 2,000,000 cards (reference: iostream) | $(paired 3 0) |"
+  echo "| CPU ms, linear, 7 x 2,000,000 cards (reference: iostream; 3 pairs) | $(paired 3 0 faster) |"
   cases_input 5000000 5 >pure.in
   measure_a() { timed -i pure.in -C null "$tool" | field 2; }
   measure_b() { timed -i pure.in -C null "$iostream" | field 2; }
-  echo "| CPU ms, pure, 5,000,000 cards (reference: iostream) | $(paired "$runs" 0) |"
+  echo "| CPU ms, pure, 5,000,000 cards (reference: iostream) | $(paired "$runs" 0 faster) |"
 fi
 
-# Peak memory, every case at N cards.
+# Peak memory, every case at N cards; the batches of seconds a run are
+# run three times.
 memory_counts=(10 3000000)
 [[ -n "$quick" ]] || memory_counts=(10 3000000 30000000 100000000)
 for count in "${memory_counts[@]}"; do
   cases_input "$count" 1 2 3 4 5 6 7 8 >memory.in
-  rss="$(for ((i = 0; i < runs; i++)); do timed -i memory.in -C null "$tool" | field 3; done | spread 0)"
-  echo "| peak RSS KiB, N = $(grouped "$count") in every case | $rss | | |"
+  repeats="$runs"
+  ((count <= 3000000)) || repeats=3
+  rss="$(for ((i = 0; i < repeats; i++)); do timed -i memory.in -C null "$tool" | field 3; done | spread 0)"
+  echo "| peak RSS KiB, N = $(grouped "$count") in every case ($repeats runs) | $rss | | |"
 done

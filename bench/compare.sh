@@ -64,8 +64,12 @@ to_dev_null() {
   for case in 1 2 3 4 5 6 7 8; do ln -sf /dev/null "$1/poker.0$case.out"; done
 }
 
-# "wall_ms cpu_ms peak_kib" of one run of "$@" (run_timed's options first).
-timed() { "$timed" "$@"; }
+# One run of "$@" (run_timed's options first); its "wall_ms cpu_ms peak_kib"
+# go to a file, which `last` reads afterwards, so that nothing runs beside
+# the timed process, not even a reader of its output.
+timed() { "$timed" "$@" >"$work/timed"; }
+# Field $1 of the last timed run; with $2, that field times $2.
+last() { awk -v f="$1" -v k="${2:-1}" '{print $f * k}' "$work/timed"; }
 
 # Minimum, median and maximum of the numbers on standard input.
 spread() {
@@ -91,7 +95,6 @@ paired() {
 }
 
 grouped() { sed ':a;s/\B[0-9]\{3\}\>/,&/;ta' <<<"$1"; }
-field() { awk -v f="$1" '{print $f}'; }
 
 echo "| measurement | strategy_batch (min / median / max) | reference (min / median / max) | ratio (min / median / max) |"
 echo "|---|---:|---:|---:|"
@@ -100,10 +103,10 @@ echo "|---|---:|---:|---:|"
 # user's batch does.
 cp "$root/examples/cases.txt" small.in
 fresh() { rm -rf "$1" && mkdir "$1" && sync; }
-small_wall() { measure_a() { fresh small && timed -i small.in -C small "$tool" | field 1; }
-  measure_b() { fresh small && timed -i small.in -C small "$stdio" | field 1; }; }
-small_cpu() { measure_a() { fresh small && timed -i small.in -C small "$tool" | field 2; }
-  measure_b() { fresh small && timed -i small.in -C small "$stdio" | field 2; }; }
+small_wall() { measure_a() { fresh small && timed -i small.in -C small "$tool" && last 1; }
+  measure_b() { fresh small && timed -i small.in -C small "$stdio" && last 1; }; }
+small_cpu() { measure_a() { fresh small && timed -i small.in -C small "$tool" && last 2; }
+  measure_b() { fresh small && timed -i small.in -C small "$stdio" && last 2; }; }
 small_wall
 echo "| wall ms, small batch examples/cases.txt, real files (reference: C stdio) | $(paired $((runs * 10)) 2) its time |"
 small_cpu
@@ -117,8 +120,8 @@ to_dev_null null
 cases_input 1 >tiny.in
 cpu_ns_per_card() {
   local tiny run
-  tiny="$(timed -i tiny.in -C null "$tool" | field 2)"
-  run="$(timed -i "$1" -C null "$tool" | field 2)"
+  tiny="$(timed -i tiny.in -C null "$tool" && last 2)"
+  run="$(timed -i "$1" -C null "$tool" && last 2)"
   awk -v t="$tiny" -v r="$run" -v n="$2" 'BEGIN {print (r - t) * 1e6 / n}'
 }
 card_counts=(1000000)
@@ -137,13 +140,13 @@ done
 real_file() {
   local strategy="$1" case="$2" cards="$3" size
   cases_input "$cards" "$case" >file.in
-  fresh source && timed -i file.in -C source "$tool" >/dev/null
+  fresh source && timed -i file.in -C source "$tool"
   "$floor" --plan source/poker.0?.out >plan
   size="$(stat -c %s "source/poker.0$case.out")"
-  measure_a() { fresh run && timed -i file.in -C run "$tool" | field 1; }
-  measure_b() { fresh floor && timed -C floor "$floor" ../plan | field 1; }
+  measure_a() { fresh run && timed -i file.in -C run "$tool" && last 1; }
+  measure_b() { fresh floor && timed -C floor "$floor" ../plan && last 1; }
   echo "| wall ms, one real $strategy file of $(grouped "$cards") cards, $((size / 1000000)) MB (reference: write floor) | $(paired "$runs" 1) the floor |"
-  measure_b() { rm -f copy.out && sync && timed dd "if=source/poker.0$case.out" of=copy.out bs=128K status=none | field 1; }
+  measure_b() { rm -f copy.out && sync && timed dd "if=source/poker.0$case.out" of=copy.out bs=128K status=none && last 1; }
   echo "| wall ms, the same (reference: dd bs=128K copying it) | $(paired "$runs" 1) the copy |"
   rm -rf run floor source copy.out
   sync
@@ -156,16 +159,16 @@ real_file pure 5 1000000
 if [[ -z "$quick" ]]; then
   cases_input 10000000 1 >large.in
   cases_input 2000000 1 >large_iostream.in
-  measure_a() { timed -i large.in -C null "$tool" | awk '{print $2 * 1e6 / 10000000}'; }
-  measure_b() { timed -i large_iostream.in -C null "$iostream" | awk '{print $2 * 1e6 / 2000000}'; }
+  measure_a() { timed -i large.in -C null "$tool" && last 2 0.1; }
+  measure_b() { timed -i large_iostream.in -C null "$iostream" && last 2 0.5; }
   echo "| CPU ns per card, linear, N = 10^7 in case 1 (reference: iostream, N = 2 * 10^6) | $(paired "$runs" 1 faster) |"
   cases_input 2000000 1 2 3 4 6 7 8 >linear.in
-  measure_a() { timed -i linear.in -C null "$tool" | field 2; }
-  measure_b() { timed -i linear.in -C null "$iostream" | field 2; }
+  measure_a() { timed -i linear.in -C null "$tool" && last 2; }
+  measure_b() { timed -i linear.in -C null "$iostream" && last 2; }
   echo "| CPU ms, linear, 7 x 2,000,000 cards (reference: iostream; 3 pairs) | $(paired 3 0 faster) |"
   cases_input 5000000 5 >pure.in
-  measure_a() { timed -i pure.in -C null "$tool" | field 2; }
-  measure_b() { timed -i pure.in -C null "$iostream" | field 2; }
+  measure_a() { timed -i pure.in -C null "$tool" && last 2; }
+  measure_b() { timed -i pure.in -C null "$iostream" && last 2; }
   echo "| CPU ms, pure, 5,000,000 cards (reference: iostream) | $(paired "$runs" 0 faster) |"
 fi
 
@@ -177,6 +180,7 @@ for count in "${memory_counts[@]}"; do
   cases_input "$count" 1 2 3 4 5 6 7 8 >memory.in
   repeats="$runs"
   ((count <= 3000000)) || repeats=3
-  rss="$(for ((i = 0; i < repeats; i++)); do timed -i memory.in -C null "$tool" | field 3; done | spread 0)"
+  for ((i = 0; i < repeats; i++)); do timed -i memory.in -C null "$tool" && last 3; done >"$work/peaks"
+  rss="$(spread 0 <"$work/peaks")"
   echo "| peak RSS KiB, N = $(grouped "$count") in every case ($repeats runs) | $rss | | |"
 done

@@ -115,7 +115,7 @@ std::vector<std::smatch> matches(const std::string& text, const std::string& pat
 // How many claims of each kind each document makes: a claim that no longer
 // matches its pattern shows here as one fewer.
 const std::map<std::pair<std::string, std::string>, std::size_t> kClaimCounts = {
-    {{kReadme, "card counts"}, 10},
+    {{kReadme, "card counts"}, 11},
     {{kManual, "card counts"}, 7},
     {{kGuide, "card counts"}, 7},
     {{kReadme, "strategies"}, 2},
@@ -220,7 +220,8 @@ struct CountClaim {
 };
 
 // The input of a claim: text in quotes as it stands, with ^Z for a Ctrl-Z
-// byte; "empty" for no input; or the example input in a named encoding.
+// byte; "empty" for no input; or the example input in a named encoding or
+// with CR LF line ends.
 std::optional<std::string> claim_input(const std::string& text) {
   std::smatch parts;
   if (std::regex_match(text, parts, std::regex(R"delim("([^"]*)")delim"))) {
@@ -234,6 +235,9 @@ std::optional<std::string> claim_input(const std::string& text) {
           std::regex(
               R"delim((?:"examples/cases\.txt"|the example batch|"cases\.txt") in (.*))delim"))) {
     return encoded_example(parts[1]);
+  }
+  if (text == R"delim("examples/cases.txt" with CR LF line ends)delim") {
+    return std::regex_replace(read_file(kSource / "examples/cases.txt"), std::regex("\n"), "\r\n");
   }
   return std::nullopt;
 }

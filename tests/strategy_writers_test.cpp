@@ -259,6 +259,7 @@ class ReferenceCheckingBuffer : public std::streambuf {
   void check(const char* data, std::size_t count) {
     while (count > 0 && failure_.empty()) {
       if (offset_ == pending_.size()) {
+        lines_ += static_cast<std::uint64_t>(std::count(pending_.begin(), pending_.end(), '\n'));
         pending_ = reference_.next_block();
         offset_ = 0;
         if (pending_.empty()) {
@@ -271,10 +272,22 @@ class ReferenceCheckingBuffer : public std::streambuf {
       const char* const expected = pending_.data() + offset_;
       const auto differ = std::mismatch(data, data + length, expected);
       if (differ.first != data + length) {
-        failure_ = "byte " +
-                   std::to_string(position_ + static_cast<std::uint64_t>(differ.first - data)) +
-                   " differs; the reference block there is:\n" + pending_ +
-                   "\nwritten from there: " + std::string(data, std::min<std::size_t>(length, 200));
+        // The line where they part: up to there both are the reference's.
+        const std::size_t at = offset_ + static_cast<std::size_t>(differ.first - data);
+        const std::size_t newline = at == 0 ? std::string::npos : pending_.rfind('\n', at - 1);
+        const std::size_t from = newline == std::string::npos ? 0 : newline + 1;
+        const auto rest_of_line = [](const char* begin, const char* end) {
+          return std::string(begin, std::find(begin, end, '\n'));
+        };
+        const std::string expected_line =
+            rest_of_line(pending_.data() + from, pending_.data() + pending_.size());
+        const std::string written_line =
+            pending_.substr(from, at - from) + rest_of_line(differ.first, data + length);
+        const auto line = lines_ + static_cast<std::uint64_t>(std::count(
+                                       pending_.begin(),
+                                       pending_.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+        failure_ = "line " + std::to_string(line + 1) + " differs: expected \"" + expected_line +
+                   "\", wrote \"" + written_line + "\"";
         return;
       }
       data += length;
@@ -288,6 +301,7 @@ class ReferenceCheckingBuffer : public std::streambuf {
   std::string pending_;
   std::size_t offset_ = 0;
   std::uint64_t position_ = 0;
+  std::uint64_t lines_ = 0;
   std::string failure_;
 };
 

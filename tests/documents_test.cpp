@@ -173,9 +173,9 @@ std::optional<CardCounts> counts_of_phrase(const std::string& phrase) {
   std::array<bool, 8> named{};
   const std::string pattern = R"((every case|cases? ([1-8])(?: to ([1-8]))?) N = (-?\d+))";
   for (const std::smatch& part : matches(phrase, pattern)) {
-    const int first = part[2].matched ? std::stoi(part[2]) : 1;
-    const int last = part[3].matched ? std::stoi(part[3]) : part[2].matched ? first : 8;
-    for (int i = first; i <= last; ++i) {
+    const std::size_t first = part[2].matched ? std::stoul(part[2]) : 1;
+    const std::size_t last = part[3].matched ? std::stoul(part[3]) : part[2].matched ? first : 8;
+    for (std::size_t i = first; i <= last; ++i) {
       if (named[i - 1]) {
         return std::nullopt;
       }

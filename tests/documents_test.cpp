@@ -163,6 +163,17 @@ bool manual_readable() {
   return false;
 }
 
+// The documents whose claims can be read here: the manual page only where
+// it was rendered.
+std::vector<const char*> claim_documents() {
+  std::vector<const char*> names = {kReadme};
+  if (manual_readable()) {
+    names.push_back(kManual);
+  }
+  names.push_back(kGuide);
+  return names;
+}
+
 // ---- Card counts -------------------------------------------------------
 
 // The card counts that a phrase such as "every case N = 5" or "case 1 N = 3,
@@ -266,10 +277,7 @@ std::vector<CountClaim> count_claims(const char* name) {
 }
 
 TEST(DocumentedInputs, GiveTheCardCountsTheySay) {
-  for (const char* name : {kReadme, kManual, kGuide}) {
-    if (name == std::string(kManual) && !manual_readable()) {
-      continue;
-    }
+  for (const char* name : claim_documents()) {
     const std::vector<CountClaim> claims = count_claims(name);
     expect_claim_count(name, "card counts", claims.size());
     for (const CountClaim& claim : claims) {
@@ -320,24 +328,12 @@ std::vector<std::string> numbers_of(const std::string& file) {
   return numbers;
 }
 
-// "poker.01.out to poker.04.out, poker.06.out" as the case numbers it names.
-std::set<int> cases_of_files(const std::string& text) {
+// The case numbers that a list of ranges names, each range matched by
+// `range` with its first case and, where it has one, its last captured:
+// "Cases 1 to 4 and 6 to 8", or files "poker.01.out to poker.04.out".
+std::set<int> cases_named(const std::string& text, const std::string& range) {
   std::set<int> cases;
-  for (const std::smatch& part :
-       matches(text, R"delim(poker\.0([1-8])\.out"?(?: to "?poker\.0([1-8])\.out)?)delim")) {
-    const int first = std::stoi(part[1]);
-    const int last = part[2].matched ? std::stoi(part[2]) : first;
-    for (int i = first; i <= last; ++i) {
-      cases.insert(i);
-    }
-  }
-  return cases;
-}
-
-// "Cases 1 to 4 and 6 to 8" as the case numbers it names.
-std::set<int> cases_of_numbers(const std::string& text) {
-  std::set<int> cases;
-  for (const std::smatch& part : matches(text, R"(([1-8])(?: to ([1-8]))?)")) {
+  for (const std::smatch& part : matches(text, range)) {
     const int first = std::stoi(part[1]);
     const int last = part[2].matched ? std::stoi(part[2]) : first;
     for (int i = first; i <= last; ++i) {
@@ -351,22 +347,22 @@ std::set<int> cases_of_numbers(const std::string& text) {
 // the README's and the guide's lists of files, the manual page's cases.
 TEST(DocumentedStrategies, AreThoseOfTheFiles) {
   const std::vector<std::string> files = tool_files("2 0 0");
-  for (const char* name : {kReadme, kManual, kGuide}) {
-    if (name == std::string(kManual) && !manual_readable()) {
-      continue;
-    }
+  for (const char* name : claim_documents()) {
     const std::string text = claim_text(name);
     std::vector<std::pair<std::set<int>, std::string>> claims;
     if (name == std::string(kManual)) {
       for (const std::smatch& match :
            matches(text, R"(Cases? ([1-8](?:(?: to |, | and )[1-8])*) gets? the (linear|pure))")) {
-        claims.emplace_back(cases_of_numbers(match[1]), match[2]);
+        claims.emplace_back(cases_named(match[1], R"(([1-8])(?: to ([1-8]))?)"), match[2]);
       }
     } else {
       const std::string files_pattern =
           R"delim(((?:"?poker\.0[1-8]\.out"?(?: to "?poker\.0[1-8]\.out"?)?(?:, )?)+)(?: \|)? (?:the )?(linear|pure))delim";
       for (const std::smatch& match : matches(text, files_pattern)) {
-        claims.emplace_back(cases_of_files(match[1]), match[2]);
+        claims.emplace_back(
+            cases_named(match[1],
+                        R"delim(poker\.0([1-8])\.out"?(?: to "?poker\.0([1-8])\.out)?)delim"),
+            match[2]);
       }
     }
     expect_claim_count(name, "strategies", claims.size());
@@ -384,10 +380,7 @@ TEST(DocumentedStrategies, AreThoseOfTheFiles) {
 // The first card's probabilities, the step from card to card, and the
 // residue on the last card, as each document gives them.
 TEST(DocumentedProbabilities, AreThoseTheToolWrites) {
-  for (const char* name : {kReadme, kManual, kGuide}) {
-    if (name == std::string(kManual) && !manual_readable()) {
-      continue;
-    }
+  for (const char* name : claim_documents()) {
     SCOPED_TRACE(name);
     const std::string text = claim_text(name);
     const auto first = matches(
@@ -472,10 +465,7 @@ const char* const kSituation =
 // "<line>"', which speak for the platform their sentence names ("On
 // Linux", "Under Wine"), else for the document's own.
 TEST(DocumentedErrors, AreTheLinesTheToolWrites) {
-  for (const char* name : {kReadme, kManual, kGuide}) {
-    if (name == std::string(kManual) && !manual_readable()) {
-      continue;
-    }
+  for (const char* name : claim_documents()) {
     const std::string text = claim_text(name);
     struct Claim {
       std::string situation;
@@ -569,10 +559,7 @@ double shown_as(double bytes, double unit, const std::string& shown) {
 // Windows text files in the guide, files with line feeds elsewhere. The
 // sizes of more than 4,000,000 cards are the rule scaled, as size_of says.
 TEST(DocumentedSizes, AreThoseOfTheFiles) {
-  for (const char* name : {kReadme, kManual, kGuide}) {
-    if (name == std::string(kManual) && !manual_readable()) {
-      continue;
-    }
+  for (const char* name : claim_documents()) {
     SCOPED_TRACE(name);
     const std::string text = claim_text(name);
     const bool text_file = name == std::string(kGuide);
@@ -662,6 +649,19 @@ struct Transcript {
   std::vector<std::pair<std::string, std::string>> steps;
 };
 
+// The transcripts with the newline after each step's last line of output
+// taken off, as the outputs of the steps are compared.
+std::vector<Transcript> without_final_newlines(std::vector<Transcript> transcripts) {
+  for (Transcript& transcript : transcripts) {
+    for (auto& step : transcript.steps) {
+      if (!step.second.empty()) {
+        step.second.pop_back();
+      }
+    }
+  }
+  return transcripts;
+}
+
 // Blocks of `lines` from a line equal to `open` to one equal to `close`,
 // whose commands start with `prompt`; any other line is output of the
 // command before it.
@@ -687,14 +687,7 @@ std::vector<Transcript> prompted_blocks(const std::string& name,
       output += line + "\n";
     }
   }
-  for (Transcript& transcript : found) {
-    for (auto& step : transcript.steps) {
-      if (!step.second.empty()) {
-        step.second.pop_back();
-      }
-    }
-  }
-  return found;
+  return without_final_newlines(found);
 }
 
 // The README's ```console blocks.
@@ -738,14 +731,7 @@ std::vector<Transcript> guide_transcripts() {
       block.reset();
     }
   }
-  for (Transcript& transcript : found) {
-    for (auto& step : transcript.steps) {
-      if (!step.second.empty()) {
-        step.second.pop_back();
-      }
-    }
-  }
-  return found;
+  return without_final_newlines(found);
 }
 
 // The paths and commands that a transcript names, and what the test puts

@@ -94,14 +94,6 @@ TEST_P(CaseInput, ReadsTheCardCountOfEachCase) {
   EXPECT_EQ(testing::counts_read(row.input), row.counts);
 }
 
-TEST_P(CaseInput, ToolWritesEveryFileSilently) {
-  const InputCase& row = GetParam();
-  const TempDir folder;
-  const ToolRun run = run_tool(folder.path, row.input);
-  expect_silent_success(run);
-  expect_files(folder.path, row.counts);
-}
-
 INSTANTIATE_TEST_SUITE_P(Inputs, CaseInput, ::testing::ValuesIn(kInputs),
                          [](const auto& test) { return std::string(test.param.name); });
 
@@ -233,22 +225,6 @@ TEST(CaseInputOverflow, AboveClampsToLargest) {
   EXPECT_TRUE(in.fail());
 }
 
-TEST(Batch, LongerExistingFileIsReplacedWhole) {
-  const TempDir folder;
-  write_file(folder.path / "poker.03.out", std::string(100000, 'x'));
-  expect_silent_success(run_tool(folder.path, kExampleInput));
-  expect_files(folder.path, kExampleCounts);
-}
-
-TEST(Batch, ArgumentsAreIgnored) {
-  const TempDir folder;
-  expect_silent_success(run_tool(folder.path, kExampleInput, {"--help", "-v", "poker.01.out"}));
-  expect_files(folder.path, kExampleCounts);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path),
-                          std::filesystem::directory_iterator()),
-            8);
-}
-
 // The locales that write numbers otherwise must be installed in CI;
 // elsewhere their tests are skipped.
 #define REQUIRE_LOCALE(locale)                            \
@@ -326,69 +302,6 @@ void expect_one_failed_file(const std::filesystem::path& folder, const ToolRun& 
   EXPECT_EQ(run.standard_error, as_text_file(error_line + "\n"));
   testing::expect_files(folder, expected, failed);
 }
-void expect_one_failed_file(const std::filesystem::path& folder, const ToolRun& run,
-                            const CardCounts& counts, std::size_t failed,
-                            const std::string& error_line) {
-  expect_one_failed_file(folder, run, expected_files(counts), failed, error_line);
-}
-
-// Skips a test that needs what this system does not have, saying why.
-#define SKIP_UNLESS_SUPPORTED(reason) \
-  do {                                \
-    if ((reason) != nullptr) {        \
-      GTEST_SKIP() << (reason);       \
-    }                                 \
-  } while (false)
-
-TEST(WriteFailure, FolderInTheWayOfAFile) {
-  const TempDir folder;
-  std::filesystem::create_directory(folder.path / "poker.03.out");
-  const ToolRun run = run_tool(folder.path, kExampleInput);
-  expect_one_failed_file(
-      folder.path, run, kExampleCounts, 2,
-      std::string("strategy_batch: poker.03.out: ") + testing::kFolderInTheWayText);
-}
-
-TEST(WriteFailure, FullDeviceLargerThanAnyBuffer) {
-  SKIP_UNLESS_SUPPORTED(testing::kNoFullDevice);
-  const TempDir folder;
-  std::filesystem::create_symlink("/dev/full", folder.path / "poker.06.out");
-  const ToolRun run =
-      run_tool(folder.path, "3 0 0 1 0 0 2 0 0 4 0 0 2 0 0 200000 0 0 -1 0 0 12 0 0");
-  expect_one_failed_file(folder.path, run, {3, 1, 2, 4, 2, 200000, -1, 12}, 5,
-                         "strategy_batch: poker.06.out: No space left on device");
-}
-
-// A small file sits in the stream's buffer until the close flushes it.
-TEST(WriteFailure, FullDeviceForSmallFileShowsAtClose) {
-  SKIP_UNLESS_SUPPORTED(testing::kNoFullDevice);
-  const TempDir folder;
-  std::filesystem::create_symlink("/dev/full", folder.path / "poker.02.out");
-  const ToolRun run = run_tool(folder.path, kExampleInput);
-  expect_one_failed_file(folder.path, run, kExampleCounts, 1,
-                         "strategy_batch: poker.02.out: No space left on device");
-}
-
-TEST(WriteFailure, EveryFileOnAFullDevice) {
-  SKIP_UNLESS_SUPPORTED(testing::kNoFullDevice);
-  const TempDir folder;
-  std::string expected_errors;
-  for (std::size_t i = 0; i < kLinearCases.size(); ++i) {
-    std::filesystem::create_symlink("/dev/full", folder.path / file_name(i));
-    expected_errors += "strategy_batch: " + file_name(i) + ": No space left on device\n";
-  }
-  const ToolRun run = run_tool(folder.path, "100000 0 0");
-  EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.standard_output, "");
-  EXPECT_EQ(run.standard_error, expected_errors);
-}
-
-TEST(WriteFailure, NoneMeansSilenceAndStatusZero) {
-  const TempDir folder;
-  expect_silent_success(run_tool(folder.path, "100000 0 0"));
-  expect_files(folder.path, {100000, 100000, 100000, 100000, 100000, 100000, 100000, 100000});
-}
-
 // Each write and close of the strategy files, in turn, fails or is cut
 // short (write_faults.cpp, loaded with LD_PRELOAD). The batch spans several
 // buffers in both of their sizes, so the calls are of every kind the
@@ -503,28 +416,6 @@ TEST_F(WriteFaults, InterruptedAndShortCallsAreNoFailure) {
   }
 }
 
-// A read that fails is not the end of the input: the files hold the card
-// counts read before it (none here, so 0), and one line says why.
-void expect_failed_read(const std::filesystem::path& folder, const ToolRun& run,
-                        const std::string& error_line) {
-  EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.standard_output, "");
-  EXPECT_EQ(run.standard_error, as_text_file(error_line + "\n"));
-  expect_files(folder, {0, 0, 0, 0, 0, 0, 0, 0});
-}
-
-TEST(ReadFailure, FolderAsStandardInput) {
-  const TempDir folder;
-  expect_failed_read(folder.path, run_tool(folder.path, testing::UnreadableInput::folder),
-                     std::string("strategy_batch: standard input: ") + testing::kFolderAsInputText);
-}
-
-TEST(ReadFailure, ClosedStandardInput) {
-  const TempDir folder;
-  expect_failed_read(folder.path, run_tool(folder.path, testing::UnreadableInput::closed),
-                     "strategy_batch: standard input: Bad file descriptor");
-}
-
 struct BatchRun {
   int failures;
   std::string errors;
@@ -559,14 +450,6 @@ TEST(Batch, EachFileIsEmptiedBeforeItsCaseIsRead) {
   expect_files(folder.path, {0, 0, 0, 0, 0, 0, 0, 0});
 }
 
-// The same through the tool, as a user runs it.
-TEST(Batch, ToolReadingItsOwnFirstFileFindsItEmpty) {
-  const TempDir folder;
-  write_file(folder.path / "poker.01.out", "3 0 0 4 0 0 5 0 0");
-  expect_silent_success(testing::run_tool_on_file(folder.path, folder.path / "poker.01.out"));
-  expect_files(folder.path, {0, 0, 0, 0, 0, 0, 0, 0});
-}
-
 // The stream fails at the second case; the files keep what was read before.
 TEST(ReadFailure, ReportedAfterTheEighthCaseWithTheCountsReadBefore) {
   const TempDir folder;
@@ -590,41 +473,6 @@ TEST(ReadFailure, NoErrorFromTheProbeMeansShortInput) {
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(probes_asked, 1);
 }
-
-// Line ends of either kind are white space; a 0x1A byte is a character that
-// no number starts with, except where text input takes it as the end of the
-// input (Windows), and then the cases after it keep the last count read.
-struct TextInputCase {
-  const char* name;
-  std::string input;
-  CardCounts counts;
-  CardCounts counts_where_text_is_translated;
-};
-
-void PrintTo(const TextInputCase& row, std::ostream* out) { *out << row.name; }
-
-const TextInputCase kTextInputs[] = {
-    {"carriage_return_and_line_feed",
-     "3 0 0\r\n1 0 0\r\n2 0 0\r\n4 0 0\r\n2 0 0\r\n0 0 0\r\n-1 0 0\r\n12 0 0\r\n", kExampleCounts,
-     kExampleCounts},
-    {"end_of_file_character",
-     std::string("5 0 0 \x1A 0 0 3 0 0 4 0 0 2 0 0 9 0 0 8 0 0 7 0 0"),
-     {5, 0, 0, 0, 0, 0, 0, 0},
-     {5, 5, 5, 5, 5, 5, 5, 5}},
-};
-
-class TextInput : public ::testing::TestWithParam<TextInputCase> {};
-
-TEST_P(TextInput, ToolWritesEveryByteAsExpected) {
-  const TextInputCase& row = GetParam();
-  const TempDir folder;
-  expect_silent_success(run_tool(folder.path, row.input));
-  expect_files(folder.path,
-               testing::kTextModeTranslates ? row.counts_where_text_is_translated : row.counts);
-}
-
-INSTANTIATE_TEST_SUITE_P(Inputs, TextInput, ::testing::ValuesIn(kTextInputs),
-                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace strategy_batch

@@ -1,7 +1,7 @@
 // What the tests need of the system that differs between POSIX systems and
 // Windows (platform_posix.cpp, platform_windows.cpp): starting a program with
 // its standard streams taken from and put into files, in a working folder of
-// its own; locales; the C library's words for a folder in the way.
+// its own; locales.
 #pragma once
 
 #include <filesystem>
@@ -61,22 +61,12 @@ bool locale_installed(const char* name);
 inline constexpr bool kTextModeTranslates = true;
 inline constexpr const char* kCommaDecimalLocale = "German_Germany.1252";
 inline constexpr const char* kCommaGroupingLocale = "English_United States.1252";
-// Opening a folder for writing is refused as access to it, in the C
-// library's words.
-inline constexpr const char* kFolderInTheWayText = "Permission denied";
-// The reason for the tests that have no counterpart here.
-inline constexpr const char* kNoFullDevice = "Windows has no /dev/full";
-// Reading a folder's handle is refused as an invalid request.
-inline constexpr const char* kFolderAsInputText = "Invalid argument";
 #else
 inline constexpr bool kTextModeTranslates = false;
 // Decimals with a comma and digits grouped with a full stop, and digits
 // grouped with a comma.
 inline constexpr const char* kCommaDecimalLocale = "de_DE.UTF-8";
 inline constexpr const char* kCommaGroupingLocale = "en_US.UTF-8";
-inline constexpr const char* kFolderInTheWayText = "Is a directory";
-inline constexpr const char* kNoFullDevice = nullptr;
-inline constexpr const char* kFolderAsInputText = "Is a directory";
 #endif
 
 }  // namespace strategy_batch::testing

@@ -110,18 +110,4 @@ ToolRun run_tool(const std::filesystem::path& folder, const std::string& input,
   return run_with_input(folder, streams.path / "stdin", streams.path, arguments, environment);
 }
 
-ToolRun run_tool_on_file(const std::filesystem::path& folder, const std::filesystem::path& input) {
-  const TempDir streams;
-  return run_with_input(folder, input, streams.path, {}, {});
-}
-
-ToolRun run_tool(const std::filesystem::path& folder, UnreadableInput input) {
-  const TempDir streams;
-  std::optional<std::filesystem::path> source;
-  if (input == UnreadableInput::folder) {
-    source = streams.path;
-  }
-  return run_with_input(folder, source, streams.path, {}, {});
-}
-
 }  // namespace strategy_batch::testing

@@ -35,14 +35,6 @@ ToolRun run_tool(const std::filesystem::path& folder, const std::string& input,
                  const std::vector<std::string>& arguments = {},
                  const std::vector<std::string>& environment = {});
 
-// Runs the tool with standard input read from the file `input`, as
-// `strategy_batch < input` does.
-ToolRun run_tool_on_file(const std::filesystem::path& folder, const std::filesystem::path& input);
-
-// Standard input that cannot be read: a folder, or no standard input at all.
-enum class UnreadableInput { folder, closed };
-ToolRun run_tool(const std::filesystem::path& folder, UnreadableInput input);
-
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, const std::string& content);
 

@@ -37,8 +37,9 @@ def roff_text(line):
 
 ROFF = (".EX", ".EE", roff_text)
 
-# A whole number of seven digits or more in a command.
-MILLIONS = re.compile(r"(?<![\w.])\d{7,}")
+# A whole number of seven digits or more in a command; below zero, a card
+# count writes one block.
+MILLIONS = re.compile(r"(?<![\w.\\-])\d{7,}")
 
 
 def kind_of(path):

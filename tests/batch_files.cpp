@@ -47,4 +47,10 @@ void expect_files(const std::filesystem::path& folder, const ExpectedFiles& expe
   }
 }
 
+void expect_silent_success(const ToolRun& run) {
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.standard_output, "");
+  EXPECT_EQ(run.standard_error, "");
+}
+
 }  // namespace strategy_batch::testing

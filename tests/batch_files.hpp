@@ -11,6 +11,8 @@
 
 namespace strategy_batch::testing {
 
+struct ToolRun;
+
 using CardCounts = std::array<std::int32_t, 8>;
 
 // The card count of each case, read from `input` in this process into one
@@ -42,5 +44,8 @@ ExpectedFiles expected_files(const CardCounts& counts);
 // that differs.
 void expect_files(const std::filesystem::path& folder, const ExpectedFiles& expected,
                   std::optional<std::size_t> except = std::nullopt);
+
+// A run that printed nothing and exited with status 0.
+void expect_silent_success(const ToolRun& run);
 
 }  // namespace strategy_batch::testing

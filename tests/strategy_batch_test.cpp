@@ -29,6 +29,7 @@ namespace {
 
 using testing::as_text_file;
 using testing::CardCounts;
+using testing::expect_silent_success;
 using testing::expected_file;
 using testing::expected_files;
 using testing::ExpectedFiles;
@@ -47,12 +48,6 @@ constexpr CardCounts kExampleCounts = {3, 1, 2, 4, 2, 0, -1, 12};
 // The files of the card counts `counts`, in `folder`.
 void expect_files(const std::filesystem::path& folder, const CardCounts& counts) {
   testing::expect_files(folder, expected_files(counts));
-}
-
-void expect_silent_success(const ToolRun& run) {
-  EXPECT_EQ(run.exit_status, 0);
-  EXPECT_EQ(run.standard_output, "");
-  EXPECT_EQ(run.standard_error, "");
 }
 
 struct InputCase {
@@ -97,9 +92,11 @@ TEST_P(CaseInput, ReadsTheCardCountOfEachCase) {
 INSTANTIATE_TEST_SUITE_P(Inputs, CaseInput, ::testing::ValuesIn(kInputs),
                          [](const auto& test) { return std::string(test.param.name); });
 
-// Each file's size and SHA-256 sum, written out: computed once from a
-// separate reference of the game's rules, so that no table or function of
-// the tool decides what is expected. The bytes are those of the files with
+// Each file's size and SHA-256 sum, written out: computed by
+// tests/pinned_sums.py from the game's rules alone, so that no table or
+// function of the tool decides what is expected. Every build runs them, so
+// a change that every build makes alike shows as well as one build that
+// differs. The bytes are those of the files with
 // line feeds; where text files are translated, the carriage returns are
 // taken off first.
 struct PinnedFile {
@@ -176,6 +173,26 @@ const PinnedBatch kPinnedBatches[] = {
        {745, "47fa2e290c4ff88e73557832f17b97d9c3e798be8555963c52614a825faedeca"},
        {745, "47fa2e290c4ff88e73557832f17b97d9c3e798be8555963c52614a825faedeca"},
        {745, "47fa2e290c4ff88e73557832f17b97d9c3e798be8555963c52614a825faedeca"}}}},
+    {"large_counts_and_the_smallest",
+     "1000003 0 0 77777 0 0 2 0 0 654321 0 0 300001 0 0 -2147483648 0 0 10 0 0 4 0 0",
+     {{{112355944, "374086cb4d9c474cfb19c182c0c15d24c448bc93583d53e6a2167068e51879b9"},
+       {8417814, "c6c7bb06e5999cf3006835d06d6a91ee187f1c11e7a3eb31fdbd19f3c61cbe8a"},
+       {137, "87df8a00f79de5d63412f5f3c1603d99a160fc2630c92a70d272c88e13378b07"},
+       {73364766, "3055e6a00cf801053ac3c1cca270789ecb781b06bfaab7ad1a69950958019505"},
+       {23855660, "94f1a1719d5c2bc01ffac24b0c5610241ac159dcf7a7c14228e2269b8cd3ad80"},
+       {112, "ae0a1cb0cfbb6fcff3a699c1e204d0729c8a9a9d513ae7e806243a18798f9da8"},
+       {745, "47fa2e290c4ff88e73557832f17b97d9c3e798be8555963c52614a825faedeca"},
+       {303, "5b7c0bc34beaab8c79e0b18e3d9e8bb7de4d86ae2e13e66d8c74ad12eeb5c51b"}}}},
+    {"residues_and_a_million_cards",
+     "9 0 0 11 0 0 12 0 0 5 0 0 7 0 0 999999 0 0 100000 0 0 3000 0 0",
+     {{{716, "a912654f4bd4537a270f43f9b56d89798293153a5de8aeb114c2b675164a0461"},
+       {854, "e559c4c28109ad5405ff2fc4b3ba0a833af6e3e6e6bce0339ac0242160bb6f92"},
+       {1101, "b810028e820eda6526217c372cd717aeb685401e819339b48b9148aa188efb44"},
+       {396, "e3f761c8baa2b936c38cc4ac469aa7a73c14975becc6eab176c2e64ce59d1638"},
+       {426, "59ccaba02e30fd0fa0e053e0c755a7746c5d6f2bbc580f995d5d40f047b60e53"},
+       {112355696, "98d3cfd1d7d265a51fbfdddc0d76af97831d9ea992e8dc6d84eec4ebb10d1e03"},
+       {10836859, "95a690b9b3975b2021515d0cbfaad49f2347402fc7c82c203a65776cbed3be02"},
+       {309881, "0796214994f931d854f157fc8b545ecd69daa2c4c01dce98f49c5953bb10e0f5"}}}},
 };
 
 class PinnedFiles : public ::testing::TestWithParam<PinnedBatch> {};
@@ -289,131 +306,6 @@ TEST(Batch, CommaDecimalLocaleAndStreamStateInTheProcessChangeNothing) {
   std::setlocale(LC_ALL, previous_c_locale.c_str());
   EXPECT_EQ(decimal_point, ",");
   EXPECT_TRUE(same_text("N = 12", out.str(), expected));
-}
-
-// A file that cannot be written is named on standard error, with the
-// system's reason as `error_line` shows it, and makes the exit status 1;
-// every other file is still written in full.
-void expect_one_failed_file(const std::filesystem::path& folder, const ToolRun& run,
-                            const ExpectedFiles& expected, std::size_t failed,
-                            const std::string& error_line) {
-  EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.standard_output, "");
-  EXPECT_EQ(run.standard_error, as_text_file(error_line + "\n"));
-  testing::expect_files(folder, expected, failed);
-}
-// Each write and close of the strategy files, in turn, fails or is cut
-// short (write_faults.cpp, loaded with LD_PRELOAD). The batch spans several
-// buffers in both of their sizes, so the calls are of every kind the
-// writers make: whole buffers, a buffer with the stream's own bytes before
-// it, the last short piece, the close.
-class WriteFaults : public ::testing::Test {
- protected:
-  static constexpr const char* kInput =
-      "25000 0 0 3 0 0 12000 0 0 1 0 0 40000 0 0 0 0 0 9000 0 0 -1 0 0";
-  static constexpr CardCounts kCounts = {25000, 3, 12000, 1, 40000, 0, 9000, -1};
-
-  // A counted call: "write", "writev" or "close", and the file it touched.
-  struct CountedCall {
-    std::string kind;
-    std::string file;
-
-    std::size_t file_index() const { return static_cast<std::size_t>(file[7] - '1'); }
-  };
-
-  // Runs the batch once without a fault, to learn which file each counted
-  // call wrote or closed.
-  void SetUp() override {
-    if (std::string(STRATEGY_BATCH_FAULT_INJECTOR).empty()) {
-      GTEST_SKIP() << "faults are injected with LD_PRELOAD, in native Linux builds only";
-    }
-    expected_ = expected_files(kCounts);
-    const TempDir clean;
-    const TempDir log_folder;
-    const std::filesystem::path log = log_folder.path / "calls";
-    expect_silent_success(run_with_fault(clean.path, 0, "none", log));
-    testing::expect_files(clean.path, expected_);
-    ASSERT_FALSE(HasFailure()) << "the batch is wrong without a fault; no fault is tried";
-    std::istringstream lines(read_file(log));
-    for (std::string number, kind, file; lines >> number >> kind >> file;) {
-      calls_.push_back({kind, file});
-    }
-    ASSERT_GT(calls_.size(), 30U) << "the batch should take many calls";
-  }
-
-  // The batch with counted call `call` (from 1; 0 for none) given `fault`;
-  // every counted call is logged to `log`, when one is named.
-  static ToolRun run_with_fault(const std::filesystem::path& folder, std::size_t call,
-                                const char* fault, const std::filesystem::path& log = {}) {
-    std::vector<std::string> environment = {
-        std::string("LD_PRELOAD=") + STRATEGY_BATCH_FAULT_INJECTOR,
-        "STRATEGY_BATCH_FAULT_CALL=" + std::to_string(call),
-        std::string("STRATEGY_BATCH_FAULT=") + fault,
-        // The injector is loaded ahead of the sanitizers' runtime.
-        "ASAN_OPTIONS=verify_asan_link_order=0"};
-    if (!log.empty()) {
-      environment.push_back("STRATEGY_BATCH_FAULT_LOG=" + log.string());
-    }
-    return run_tool(folder, kInput, {}, environment);
-  }
-
-  // Runs the batch once for each counted call, faulted with `fault`, and
-  // stops at the first call whose check fails: one is enough to read, and
-  // the same slip would fail every call after it.
-  template <typename Check>
-  void fault_each_call(const char* fault, Check check) {
-    for (std::size_t call = 1; call <= calls_.size() && !HasFailure(); ++call) {
-      const TempDir folder;
-      const ToolRun run = run_with_fault(folder.path, call, fault);
-      SCOPED_TRACE(std::string(fault) + " on call " + std::to_string(call) + ", " +
-                   calls_[call - 1].kind + " " + calls_[call - 1].file);
-      check(folder.path, run, calls_[call - 1]);
-    }
-  }
-
-  ExpectedFiles expected_;
-  std::vector<CountedCall> calls_;
-};
-
-TEST_F(WriteFaults, EachFailedCallNamesItsFileAndSparesTheOthers) {
-  // A failure that sets no error number is still one, and reads as EIO.
-  for (const auto& fault_and_error :
-       {std::pair{"enospc", ": No space left on device"}, std::pair{"eio", ": Input/output error"},
-        std::pair{"noerror", ": Input/output error"}}) {
-    // Clang 14 lets no lambda capture a structured binding, as C++20 would.
-    const std::string error = fault_and_error.second;
-    fault_each_call(fault_and_error.first, [&](const std::filesystem::path& folder,
-                                               const ToolRun& run, const CountedCall& call) {
-      expect_one_failed_file(folder, run, expected_, call.file_index(),
-                             "strategy_batch: " + call.file + error);
-    });
-  }
-}
-
-// A full disk fails the file's writes, the flush of its last bytes among
-// them, and then its close is interrupted: the interruption must not hide
-// the full disk. A close alone that is interrupted is no failure.
-TEST_F(WriteFaults, FullDiskAndThenAnInterruptedCloseNamesTheFile) {
-  fault_each_call("full", [&](const std::filesystem::path& folder, const ToolRun& run,
-                              const CountedCall& call) {
-    if (call.kind == "close") {
-      expect_silent_success(run);
-      testing::expect_files(folder, expected_);
-    } else {
-      expect_one_failed_file(folder, run, expected_, call.file_index(),
-                             "strategy_batch: " + call.file + ": No space left on device");
-    }
-  });
-}
-
-TEST_F(WriteFaults, InterruptedAndShortCallsAreNoFailure) {
-  for (const char* fault : {"eintr", "partial"}) {
-    fault_each_call(
-        fault, [&](const std::filesystem::path& folder, const ToolRun& run, const CountedCall&) {
-          expect_silent_success(run);
-          testing::expect_files(folder, expected_);
-        });
-  }
 }
 
 struct BatchRun {

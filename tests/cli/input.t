@@ -5,6 +5,11 @@ or less writes the one block of that label).
 
   $ counts() { for f in poker.0?.out; do tail -n 1 "$f" | cut -d ' ' -f 1; done | paste -s -d ' ' -; }
 
+Every input here writes a few kB. A tool that misread one as a card count
+near 2^31 would write terabytes; the limit of 10 MB a file stops it at once.
+
+  $ ulimit -f 20000
+
 One case per line, as in the example input; any white space separates.
 
   $ printf '3 0 0\n1 0 0\n2 0 0\n4 0 0\n2 0 0\n0 0 0\n-1 0 0\n12 0 0\n' | strategy_batch

@@ -8,8 +8,8 @@
 # those of the ratios of the pairs.
 #   - small batch: examples/cases.txt into real files, against the same
 #     batch in plain C stdio (baseline_strategy_batch_stdio);
-#   - linear against pure per card at the same N, into /dev/null, each less
-#     a batch of one card per case: the part of a card that spelling costs;
+#   - the write floor's fixed cost, with an empty plan, against the tool's
+#     batch of one card per case;
 #   - one real file, linear and pure: wall time against the write floor
 #     (write_floor: the same files in the tool's pieces from a buffer of the
 #     tool's size in cache, through a file stream) and against dd copying the
@@ -19,10 +19,15 @@
 #     for large linear and pure batches, and more card counts.
 # Usage: bench/compare.sh [--quick] [build folder]   (default: build/bench)
 # --quick skips every run that takes more than a few seconds, the iostream
-# references among them, and takes under a minute. RUNS sets the number of
-# pairs (default 11); the small batch takes ten times as many. The work folder is made under TMPDIR (default /tmp): its file system
-# is that of the real files, and the first line of the output names it.
+# references among them. RUNS sets the number of pairs (default 11); the
+# small batch takes ten times as many. The work folder is made under TMPDIR
+# (default /tmp): its file system is that of the real files, and the first
+# line of the output names it, with the cores. A timed run that fails stops
+# the script, with status 1, before its row: no figure comes from a failed
+# run. The part of a card that spelling costs is bench/instructions.sh's
+# linear against pure card, which repeats to the instruction.
 set -euo pipefail
+shopt -s inherit_errexit
 
 quick=""
 if [[ "${1:-}" == "--quick" ]]; then
@@ -48,14 +53,7 @@ echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //
   "work folder on $(df -T . | awk 'NR == 2 {print $2}'); $runs pairs"
 echo
 
-# Input with card count $1 in the cases listed after it and 1 elsewhere.
-cases_input() {
-  local count="$1" case
-  shift
-  for case in 1 2 3 4 5 6 7 8; do
-    if [[ " $* " == *" $case "* ]]; then printf '%s 0 0 ' "$count"; else printf '1 0 0 '; fi
-  done
-}
+. "$root/bench/cases_input.sh"
 
 # Every output file of the folder $1 a link to /dev/null.
 to_dev_null() {
@@ -64,12 +62,17 @@ to_dev_null() {
   for case in 1 2 3 4 5 6 7 8; do ln -sf /dev/null "$1/poker.0$case.out"; done
 }
 
-# One run of "$@" (run_timed's options first); its "wall_ms cpu_ms peak_kib"
-# go to a file, which `last` reads afterwards, so that nothing runs beside
-# the timed process, not even a reader of its output.
-timed() { "$timed" "$@" >"$work/timed"; }
-# Field $1 of the last timed run; with $2, that field times $2.
-last() { awk -v f="$1" -v k="${2:-1}" '{print $f * k}' "$work/timed"; }
+# One run of "$@" (run_timed's options first), whose "wall_ms cpu_ms
+# peak_kib" go to a file and are printed after it, so that nothing runs
+# beside the timed process, not even a reader of its output. A run that
+# fails, or that run_timed cannot time, ends the script.
+timed() {
+  if ! "$timed" "$@" >"$work/timed"; then
+    echo "compare.sh: a timed run failed: $*" >&2
+    exit 1
+  fi
+  cat "$work/timed"
+}
 
 # Minimum, median and maximum of the numbers on standard input.
 spread() {
@@ -77,20 +80,31 @@ spread() {
     END {printf "%.*f / %.*f / %.*f", d, v[1], d, v[int((NR + 1) / 2)], d, v[NR]}'
 }
 
-# Runs "measure_a" and "measure_b" in turn $1 times, each printing one
-# number; prints the spread of A, of B and of A/B, with $2 decimals, then
-# "x its cost" (or "x faster" and the spread of B/A, when $3 is "faster").
-paired() {
-  local count="$1" places="$2" i
+# Runs "measure_a" and "measure_b" in turn $1 times; each prints the fields
+# of one timed run, and every field of both is kept, a pair a line.
+pairs() {
+  local count="$1" i a b
   for ((i = 0; i < count; i++)); do
-    echo "$(measure_a) $(measure_b)"
+    a="$(measure_a)"
+    b="$(measure_b)"
+    echo "$a $b"
   done >"$work/pairs"
-  printf '%s | %s | ' "$(awk '{print $1}' "$work/pairs" | spread "$places")" \
-    "$(awk '{print $2}' "$work/pairs" | spread "$places")"
-  if [[ "${3:-}" == faster ]]; then
-    printf '%s x faster' "$(awk '{print ($1 > 0) ? $2 / $1 : 0}' "$work/pairs" | spread 1)"
+}
+
+# From the last pairs, field $1 (1 wall ms, 2 CPU ms, 3 peak KiB) of A and
+# of B, times $3 and $4 when given, with $2 decimals: the spread of A, of B
+# and of A/B, then "x", or with $5 "faster" the spread of B/A and
+# "x faster".
+row() {
+  local field="$1" places="$2" scale_a="${3:-1}" scale_b="${4:-1}"
+  awk -v f="$field" -v a="$scale_a" -v b="$scale_b" '{print $f * a, $(f + 3) * b}' \
+    "$work/pairs" >"$work/fields"
+  printf '%s | %s | ' "$(awk '{print $1}' "$work/fields" | spread "$places")" \
+    "$(awk '{print $2}' "$work/fields" | spread "$places")"
+  if [[ "${5:-}" == faster ]]; then
+    printf '%s x faster' "$(awk '{print ($1 > 0) ? $2 / $1 : 0}' "$work/fields" | spread 1)"
   else
-    printf '%s x' "$(awk '{print ($2 > 0) ? $1 / $2 : 0}' "$work/pairs" | spread 2)"
+    printf '%s x' "$(awk '{print ($2 > 0) ? $1 / $2 : 0}' "$work/fields" | spread 2)"
   fi
 }
 
@@ -103,36 +117,22 @@ echo "|---|---:|---:|---:|"
 # user's batch does.
 cp "$root/examples/cases.txt" small.in
 fresh() { rm -rf "$1" && mkdir "$1" && sync; }
-small_wall() { measure_a() { fresh small && timed -i small.in -C small "$tool" && last 1; }
-  measure_b() { fresh small && timed -i small.in -C small "$stdio" && last 1; }; }
-small_cpu() { measure_a() { fresh small && timed -i small.in -C small "$tool" && last 2; }
-  measure_b() { fresh small && timed -i small.in -C small "$stdio" && last 2; }; }
-small_wall
-echo "| wall ms, small batch examples/cases.txt, real files (reference: C stdio) | $(paired $((runs * 10)) 2) its time |"
-small_cpu
-echo "| CPU ms, the same (reference: C stdio) | $(paired $((runs * 10)) 2) its cost |"
+measure_a() { fresh small && timed -i small.in -C small "$tool"; }
+measure_b() { fresh small && timed -i small.in -C small "$stdio"; }
+pairs $((runs * 10))
+echo "| wall ms, small batch examples/cases.txt, real files (reference: C stdio) | $(row 1 2) its time |"
+echo "| CPU ms, the same (reference: C stdio) | $(row 2 2) its cost |"
 
-# Linear against pure per card at the same N: the pure strategy writes the
-# same lines without the numbers. Each side takes off the CPU time of a
-# batch of one card per case, run just before it, which is the cost of
-# starting the process and opening the files.
+# The floor's fixed cost: its start, its buffer made and filled, and no
+# file; beside it the tool's batch of one card per case.
 to_dev_null null
 cases_input 1 >tiny.in
-cpu_ns_per_card() {
-  local tiny run
-  tiny="$(timed -i tiny.in -C null "$tool" && last 2)"
-  run="$(timed -i "$1" -C null "$tool" && last 2)"
-  awk -v t="$tiny" -v r="$run" -v n="$2" 'BEGIN {print (r - t) * 1e6 / n}'
-}
-card_counts=(1000000)
-[[ -n "$quick" ]] || card_counts=(100000 1000000 10000000)
-for cards in "${card_counts[@]}"; do
-  cases_input "$cards" 1 2 3 4 6 7 8 >linear_cards.in
-  cases_input "$cards" 5 >pure_cards.in
-  measure_a() { cpu_ns_per_card linear_cards.in $((7 * cards)); }
-  measure_b() { cpu_ns_per_card pure_cards.in "$cards"; }
-  echo "| CPU ns per card, linear in 7 cases of N = $(grouped "$cards") (reference: pure, the same N) | $(paired "$runs" 1) its cost |"
-done
+: >empty.plan
+measure_a() { fresh small && timed -i tiny.in -C small "$tool"; }
+measure_b() { timed -C null "$floor" ../empty.plan; }
+pairs $((runs * 10))
+echo "| wall ms, one card per case, real files (reference: write floor, empty plan) | $(row 1 2) its time |"
+echo "| CPU ms, the same (reference: write floor, empty plan) | $(row 2 2) its cost |"
 
 # One real file in case 1 (linear) or 5 (pure), the other cases one card
 # each, into a fresh folder; the floor writes the same eight files by the
@@ -140,14 +140,16 @@ done
 real_file() {
   local strategy="$1" case="$2" cards="$3" size
   cases_input "$cards" "$case" >file.in
-  fresh source && timed -i file.in -C source "$tool"
+  fresh source && timed -i file.in -C source "$tool" >/dev/null
   "$floor" --plan source/poker.0?.out >plan
   size="$(stat -c %s "source/poker.0$case.out")"
-  measure_a() { fresh run && timed -i file.in -C run "$tool" && last 1; }
-  measure_b() { fresh floor && timed -C floor "$floor" ../plan && last 1; }
-  echo "| wall ms, one real $strategy file of $(grouped "$cards") cards, $((size / 1000000)) MB (reference: write floor) | $(paired "$runs" 1) the floor |"
-  measure_b() { rm -f copy.out && sync && timed dd "if=source/poker.0$case.out" of=copy.out bs=128K status=none && last 1; }
-  echo "| wall ms, the same (reference: dd bs=128K copying it) | $(paired "$runs" 1) the copy |"
+  measure_a() { fresh run && timed -i file.in -C run "$tool"; }
+  measure_b() { fresh floor && timed -C floor "$floor" ../plan; }
+  pairs "$runs"
+  echo "| wall ms, one real $strategy file of $(grouped "$cards") cards, $((size / 1000000)) MB (reference: write floor) | $(row 1 1) the floor |"
+  measure_b() { rm -f copy.out && sync && timed dd "if=source/poker.0$case.out" of=copy.out bs=128K status=none; }
+  pairs "$runs"
+  echo "| wall ms, the same (reference: dd bs=128K copying it) | $(row 1 1) the copy |"
   rm -rf run floor source copy.out
   sync
 }
@@ -159,17 +161,20 @@ real_file pure 5 1000000
 if [[ -z "$quick" ]]; then
   cases_input 10000000 1 >large.in
   cases_input 2000000 1 >large_iostream.in
-  measure_a() { timed -i large.in -C null "$tool" && last 2 0.1; }
-  measure_b() { timed -i large_iostream.in -C null "$iostream" && last 2 0.5; }
-  echo "| CPU ns per card, linear, N = 10^7 in case 1 (reference: iostream, N = 2 * 10^6) | $(paired "$runs" 1 faster) |"
+  measure_a() { timed -i large.in -C null "$tool"; }
+  measure_b() { timed -i large_iostream.in -C null "$iostream"; }
+  pairs "$runs"
+  echo "| CPU ns per card, linear, N = 10^7 in case 1 (reference: iostream, N = 2 * 10^6) | $(row 2 1 0.1 0.5 faster) |"
   cases_input 2000000 1 2 3 4 6 7 8 >linear.in
-  measure_a() { timed -i linear.in -C null "$tool" && last 2; }
-  measure_b() { timed -i linear.in -C null "$iostream" && last 2; }
-  echo "| CPU ms, linear, 7 x 2,000,000 cards (reference: iostream; 3 pairs) | $(paired 3 0 faster) |"
+  measure_a() { timed -i linear.in -C null "$tool"; }
+  measure_b() { timed -i linear.in -C null "$iostream"; }
+  pairs 3
+  echo "| CPU ms, linear, 7 x 2,000,000 cards (reference: iostream; 3 pairs) | $(row 2 0 1 1 faster) |"
   cases_input 5000000 5 >pure.in
-  measure_a() { timed -i pure.in -C null "$tool" && last 2; }
-  measure_b() { timed -i pure.in -C null "$iostream" && last 2; }
-  echo "| CPU ms, pure, 5,000,000 cards (reference: iostream) | $(paired "$runs" 0 faster) |"
+  measure_a() { timed -i pure.in -C null "$tool"; }
+  measure_b() { timed -i pure.in -C null "$iostream"; }
+  pairs "$runs"
+  echo "| CPU ms, pure, 5,000,000 cards (reference: iostream) | $(row 2 0 1 1 faster) |"
 fi
 
 # Peak memory, every case at N cards; the batches of seconds a run are
@@ -180,7 +185,10 @@ for count in "${memory_counts[@]}"; do
   cases_input "$count" 1 2 3 4 5 6 7 8 >memory.in
   repeats="$runs"
   ((count <= 3000000)) || repeats=3
-  for ((i = 0; i < repeats; i++)); do timed -i memory.in -C null "$tool" && last 3; done >"$work/peaks"
+  for ((i = 0; i < repeats; i++)); do
+    peak="$(timed -i memory.in -C null "$tool")"
+    echo "${peak##* }"
+  done >"$work/peaks"
   rss="$(spread 0 <"$work/peaks")"
   echo "| peak RSS KiB, N = $(grouped "$count") in every case ($repeats runs) | $rss | | |"
 done

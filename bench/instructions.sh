@@ -19,13 +19,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 for case in 1 2 3 4 5 6 7 8; do ln -s /dev/null "poker.0$case.out"; done
 
-# Input with card count $1 in case $2 and 1 elsewhere.
-case_input() {
-  local case
-  for case in 1 2 3 4 5 6 7 8; do
-    if [[ "$case" == "$2" ]]; then printf '%s 0 0 ' "$1"; else printf '1 0 0 '; fi
-  done
-}
+. "$root/bench/cases_input.sh"
 
 # Instructions of one run of the tool on input "$1".
 instructions() {
@@ -33,12 +27,20 @@ instructions() {
     awk '/Collected/ {print $4}'
 }
 
-ones="$(instructions "$(case_input 1 1)")"
+ones="$(instructions "$(cases_input 1)")"
+declare -A per_card_of
 echo "| strategy | N | instructions per card |"
 echo "|---|---:|---:|"
 for row in linear:1:100000 linear:1:1000000 linear:1:3000000 pure:5:1000000; do
   IFS=: read -r strategy case cards <<<"$row"
-  total="$(instructions "$(case_input "$cards" "$case")")"
+  total="$(instructions "$(cases_input "$cards" "$case")")"
+  [[ -n "$total" ]] || { echo "callgrind gave no count for N = $cards in case $case" >&2; exit 1; }
   per_card="$(awk -v t="$total" -v b="$ones" -v n="$cards" 'BEGIN {printf "%.1f", (t - b) / n}')"
   echo "| $strategy | $(sed ':a;s/\B[0-9]\{3\}\>/,&/;ta' <<<"$cards") | $per_card |"
+  per_card_of["$strategy:$cards"]="$per_card"
 done
+# The part of a linear card that spelling its numbers costs: the pure card
+# writes the same lines without them.
+echo
+echo "linear / pure at N = 1,000,000: $(awk -v l="${per_card_of[linear:1000000]}" \
+  -v p="${per_card_of[pure:1000000]}" 'BEGIN {printf "%.2f", l / p}') times the instructions"

@@ -8,8 +8,10 @@
 //                                the stream (the whole blocks that fill its
 //                                1 MiB buffer, then the rest);
 //   write_floor PLAN             writes those files into the current folder.
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -61,11 +63,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::ifstream plan(argv[1]);
-  // Text of the tool's kind, made once; every piece is written from it.
-  const std::unique_ptr<char[]> buffer(new char[kBuffer + kRoom]);
+  // Text of the tool's kind, made once by copies that double what is
+  // filled, so that the floor does no work a byte but its writes; every
+  // piece is written from it.
+  constexpr std::size_t kSize = kBuffer + kRoom;
+  const std::unique_ptr<char[]> buffer(new char[kSize]);
   const std::string line = "1234567 check-bet: fold 0.123456\n";
-  for (std::size_t i = 0; i < kBuffer + kRoom; ++i) {
-    buffer[i] = line[i % line.size()];
+  std::memcpy(buffer.get(), line.data(), line.size());
+  for (std::size_t filled = line.size(); filled < kSize; filled *= 2) {
+    std::memcpy(buffer.get() + filled, buffer.get(), std::min(filled, kSize - filled));
   }
   for (std::string entry; std::getline(plan, entry);) {
     std::istringstream fields(entry);

@@ -21,6 +21,9 @@ static void write_block(FILE* out, int card, double check_fold, double bet_call,
   }
 }
 
+/* The probabilities as a C programmer writes them, rather than through the
+ * tests' LinearProbabilities, which is C++: this program is what the tool
+ * is timed against, and it stays plain C. */
 static void write_strategy(FILE* out, int card_count, int with_probabilities) {
   double check_fold = 0.9;
   double bet_call = 0.1;

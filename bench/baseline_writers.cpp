@@ -1,5 +1,7 @@
 #include "baseline_writers.hpp"
 
+#include "linear_probabilities.hpp"
+
 namespace strategy_batch::baseline {
 namespace {
 
@@ -22,23 +24,14 @@ void write_block(std::ostream& out, std::int32_t card, double check_fold, double
 }
 
 void write_strategy(std::ostream& out, std::int32_t card_count, bool with_probabilities) {
-  double check_fold = 0.9;
-  double bet_call = 0.1;
-  if (card_count >= 2) {
-    const double step = 0.9 / static_cast<double>(card_count - 1);
-    for (std::int32_t card = 1; card < card_count; ++card) {
-      write_block(out, card, check_fold, bet_call, with_probabilities, false);
-      check_fold -= step;
-      bet_call += step;
-      if (check_fold < 0) {
-        check_fold = 0;
-      }
-      if (bet_call > 1.0) {
-        bet_call = 1.0;
-      }
-    }
+  testing::LinearProbabilities probabilities(card_count);
+  for (std::int32_t card = 1; card < card_count; ++card) {
+    write_block(out, card, probabilities.check_fold, probabilities.bet_call, with_probabilities,
+                false);
+    probabilities.advance();
   }
-  write_block(out, card_count, check_fold, bet_call, with_probabilities, true);
+  write_block(out, card_count, probabilities.check_fold, probabilities.bet_call, with_probabilities,
+              true);
 }
 
 }  // namespace

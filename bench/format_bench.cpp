@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kept_spelling.hpp"
+#include "linear_probabilities.hpp"
 
 namespace {
 
@@ -19,14 +20,11 @@ const std::vector<double>& linear_values() {
     constexpr std::int32_t kCards = 1000000;
     std::vector<double> result;
     result.reserve(2 * kCards);
-    double check_fold = 0.9;
-    double bet_call = 0.1;
-    const double step = 0.9 / (kCards - 1);
+    strategy_batch::testing::LinearProbabilities probabilities(kCards);
     for (std::int32_t card = 1; card < kCards; ++card) {
-      result.push_back(check_fold);
-      result.push_back(bet_call);
-      check_fold = check_fold - step < 0 ? 0.0 : check_fold - step;
-      bet_call = bet_call + step > 1.0 ? 1.0 : bet_call + step;
+      result.push_back(probabilities.check_fold);
+      result.push_back(probabilities.bet_call);
+      probabilities.advance();
     }
     return result;
   }();
@@ -51,10 +49,10 @@ void run_format(benchmark::State& state, Format format) {
 void format_kept(benchmark::State& state) {
   const std::vector<double>& values = linear_values();
   for (auto _ : state) {
-    strategy_batch::KeptSpelling kept[2] = {strategy_batch::spelling_of(values[0]),
-                                            strategy_batch::spelling_of(values[1])};
+    strategy_batch::ProbabilityText kept[2] = {strategy_batch::spell_afresh(values[0]),
+                                               strategy_batch::spell_afresh(values[1])};
     for (std::size_t i = 0; i < values.size(); ++i) {
-      strategy_batch::spell_kept(kept[i & 1], values[i]);
+      strategy_batch::update_text(kept[i & 1], values[i]);
       benchmark::DoNotOptimize(kept[i & 1].text);
     }
   }
@@ -63,7 +61,7 @@ void format_kept(benchmark::State& state) {
 
 void format_fresh(benchmark::State& state) {
   run_format(state, [](char* text, double value) {
-    const strategy_batch::SplitText spelled = strategy_batch::spelling_of(value).text;
+    const strategy_batch::SplitText spelled = strategy_batch::spell_afresh(value).text;
     strategy_batch::store_split_text(text, spelled);
     return text + spelled.length;
   });

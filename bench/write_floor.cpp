@@ -20,12 +20,15 @@
 #include <string>
 #include <vector>
 
+#include "strategy_file.hpp"
+#include "strategy_writers.hpp"
+
 namespace {
 
 // The tool's large buffer, and the room it keeps for the block that crosses
 // its end.
-constexpr std::size_t kBuffer = std::size_t{1024} * 1024;
-constexpr std::size_t kRoom = 4096;
+constexpr std::size_t kBuffer = strategy_batch::kLargeCapacity;
+constexpr std::size_t kRoom = strategy_batch::kBlockRoom;
 
 // A piece ends at the first end of a block (every fourth newline) at or
 // past the buffer's size, as the tool flushes, and the last at the end of

@@ -5,38 +5,54 @@
 #include <system_error>
 
 namespace strategy_batch {
+namespace {
 
-KeptSpelling spelling_of(double value) {
-  if (!in_six_digit_range(value)) {
-    // 0, the residues below 1e-4 and anything outside [0, 1], spelled on
-    // their own each time. std::to_chars with a precision writes what
-    // printf's %g writes in the "C" locale, whatever the global locale is;
-    // the longest such text, "-2.22507e-308", leaves room for the newline.
-    char text[kChunkCapacity];
-    const std::to_chars_result result =
-        std::to_chars(text, text + sizeof text - 1, value, std::chars_format::general, 6);
-    *result.ptr = '\n';
-    KeptSpelling kept;
-    kept.text = split_text(chunk_from_text(text, static_cast<std::size_t>(result.ptr + 1 - text)));
-    return kept;
-  }
-  return kept_digits(round_to_six_digits(value));
+// A text that keeps no digits: std::to_chars with a precision writes what
+// printf's %g writes in the "C" locale, whatever the global locale is. The
+// longest such text, "-2.22507e-308", leaves room for the newline.
+ProbabilityText spelled_by_to_chars(double value) {
+  char text[kChunkCapacity];
+  const std::to_chars_result result =
+      std::to_chars(text, text + sizeof text - 1, value, std::chars_format::general, 6);
+  *result.ptr = '\n';
+  ProbabilityText spelled;
+  spelled.text = split_text(chunk_from_text(text, static_cast<std::size_t>(result.ptr + 1 - text)));
+  return spelled;
 }
 
-KeptSpelling kept_digits(SixDigits rounded) {
-  KeptSpelling kept;
-  if (rounded.exponent == 0) {
-    // 1 has no decade in [2^-12, 1).
-    kept.text = split_text(chunk_from_text("1\n", 2));
-    return kept;
+// A text of the decade of `exponent` (-1 to -4), its digits still to come.
+ProbabilityText in_decade(int exponent) {
+  ProbabilityText kept;
+  kept.decade_scale = six_digit_scale(exponent);
+  kept.text.head = decade_prefix(exponent);
+  kept.text.tail_offset = decade_prefix_length(exponent);
+  return kept;
+}
+
+}  // namespace
+
+ProbabilityText spell_afresh(double value) {
+  if (!(value >= 0x1p-12 && value < 1.0)) {
+    // 0, 1, the values below 2^-12, the residues and anything outside
+    // [0, 1], spelled on their own each time.
+    return spelled_by_to_chars(value);
   }
-  // Digits that carried up into the next decade (0.09999996 gives 0.1) may
-  // belong to a value of the decade below; round_in_decade sends such a
-  // value back here.
-  kept.decade_scale = six_digit_scale(rounded.exponent);
-  kept.text.head = decade_prefix(rounded.exponent);
-  kept.text.tail_offset = decade_prefix_length(rounded.exponent);
-  respell_digits(kept, rounded.digits);
+  const int exponent = decimal_exponent(value);
+  ProbabilityText spelled = in_decade(exponent);
+  const std::uint32_t digits = round_in_decade(spelled, value);
+  if (digits != 1000000) {
+    spell_all_digits(spelled, digits);
+    return spelled;
+  }
+  // The digits carried into the next decade (0.09999996 gives 0.1), or up
+  // to 1, which keeps no decade. Their value may lie in the decade below;
+  // round_in_decade sends it back here.
+  return exponent == -1 ? spelled_by_to_chars(1.0) : spell_digits(100000, exponent + 1);
+}
+
+ProbabilityText spell_digits(std::uint32_t digits, int exponent) {
+  ProbabilityText kept = in_decade(exponent);
+  spell_all_digits(kept, digits);
   return kept;
 }
 

@@ -1,6 +1,6 @@
-// The spelled text of a probability that moves by small steps, kept from
-// value to value while the value still rounds to the same six digits, and
-// changed in its last two digits when only those move.
+// The text of a probability that moves by small steps, kept from value to
+// value while the value still rounds to the same six digits, and changed
+// in its last two digits when only those move.
 #pragma once
 
 #include <array>
@@ -13,23 +13,20 @@
 
 namespace strategy_batch {
 
-// A probability's text, followed by the newline that ends its lines, with
-// the six digits it spells and their decade. While the value stays in that
-// decade and in [2^-12, 1), rounding it takes one product of two 64-bit
-// words into 128 bits (round_in_decade: one multiplication where the
-// compiler has a 128-bit type, four of 32 bits where it has none);
-// anything else is spelled out of line (spelling_of).
-struct KeptSpelling {
+// A probability's text, followed by the newline that ends its lines, and
+// what a next value needs to keep it: the six digits it spells and their
+// decade. Values in [2^-12, 1) are rounded in their decade in integers
+// (round_in_decade); every other value is spelled by std::to_chars, and its
+// text keeps no digits, so that the next value is spelled afresh too.
+struct ProbabilityText {
   // In a kept decade, the head holds "0." and the decade's zeros, and the
   // tail the digits and the newline.
   SplitText text;
   // 10^(5 - x) for the decade [10^x, 10^(x+1)) of the digits, or 0 when the
-  // text is not one of six rounded digits below 1 (0, 1, a tiny residue),
-  // which sends every next value out of line. Digits in [1e-4, 2^-12) keep
-  // their scale; round_in_decade sends the values there out of line itself.
+  // text keeps no digits (0, 1, a value below 2^-12, a tiny residue).
   std::uint64_t decade_scale = 0;
-  // The six digits, or kNoDigits, which no value rounds to, for a text
-  // spelled otherwise.
+  // The six digits, or kNoDigits, which no value rounds to, for a text that
+  // keeps none.
   std::uint32_t digits = kNoDigits;
   // The last two digits' value, and the first four digits as text.
   std::uint64_t last_pair = 0;
@@ -38,35 +35,34 @@ struct KeptSpelling {
   static constexpr std::uint32_t kNoDigits = 0xFFFFFFFF;
 };
 
-// The spelling of any value, to be kept for the next ones. Returned by
-// value, so that the compiler may keep a writer's spellings in registers.
-KeptSpelling spelling_of(double value);
+// The text of any value, spelled without a text before it. Returned by
+// value, so that the compiler may keep a writer's texts in registers.
+ProbabilityText spell_afresh(double value);
 
-// The kept spelling of rounded digits in [1e-4, 1], as spelling_of keeps
-// them for a value that rounds to them.
-KeptSpelling kept_digits(SixDigits rounded);
+// The text of the six digits `digits` in the decade of `exponent` (-1 to
+// -4), kept for the values that round to them.
+ProbabilityText spell_digits(std::uint32_t digits, int exponent);
 
-// The six digits of `value` rounded at the kept decade, exactly: in
+// The six digits of `value` rounded in the text's decade, exactly: in
 // [100000, 999999], or 1000000 when they carry into the next decade, or 0
 // when the value lies outside that decade or outside [2^-12, 1).
 //
-// Such a value is m * 2^(e - 1075) with a 53-bit significand m and a biased
-// exponent e in [1011, 1022], so value * 2^64 = m << (e - 1011) is an
-// integer below 2^64. Times 10^(5 - x) its high word is the integer part of
-// value * 10^(5 - x), six digits exactly when the value is in the decade of
-// exponent x, and its low word the fraction, which decides the rounding to
-// nearest with ties to even, as the C library rounds.
-inline std::uint32_t round_in_decade(const KeptSpelling& kept, double value) {
-  // value = significand * 2^-shift, so value * 2^64 is the significand
-  // shifted up by 64 - shift, which is 0 to 11 in [2^-12, 1). For any other
-  // double (smaller, 0, 1 or more, negative) the unsigned difference of the
-  // exponents is above 11.
+// The caller's value is m * 2^-s with its significand m; value * 2^64 is
+// an integer below 2^64 exactly when the value is in [2^-12, 1). Times
+// 10^(5 - x), the high word of the product is the integer part of
+// value * 10^(5 - x), six digits when the value is in the decade of
+// exponent x, and the low word is the fraction, which decides the rounding
+// to nearest with ties to even, as the C library rounds.
+inline std::uint32_t round_in_decade(const ProbabilityText& kept, double value) {
+  // The shift up to value * 2^64 is 64 - s, 0 to 11 in [2^-12, 1). For any
+  // other double (smaller, 0, 1 or more, negative) the unsigned difference
+  // is above 11.
   const ExactBinary exact = exact_binary(value);
   const unsigned up = 64U - exact.shift;
   if (up > 11U) {
     return 0;
   }
-  const Wide scaled = multiply(exact.significand << up, kept.decade_scale);
+  const UInt128 scaled = multiply(exact.significand << up, kept.decade_scale);
   if (scaled.high < 100000U || scaled.high > 999999U) {
     return 0;
   }
@@ -95,10 +91,10 @@ inline constexpr std::array<PairLine, 100> kPairLines = [] {
   return lines;
 }();
 
-// Spells `digits` of the kept decade from the table of digit pairs.
-inline void respell_digits(KeptSpelling& kept, std::uint32_t digits) {
+// Spells all six `digits` of the kept decade, from the table of digit pairs.
+inline void spell_all_digits(ProbabilityText& kept, std::uint32_t digits) {
   const std::uint64_t digit_text = six_digit_text(digits);
-  const DigitLine line = trimmed_digits(digit_text, '\n');
+  const DigitLine line = digit_line(digit_text);
   kept.digits = digits;
   kept.last_pair = digits % 100;
   kept.leading_text = digit_text & 0xFFFFFFFF;
@@ -109,14 +105,14 @@ inline void respell_digits(KeptSpelling& kept, std::uint32_t digits) {
 // Takes on the text of `digits`, which lie in the kept decade and differ
 // from the kept ones. While only the last two digits change and they are
 // not 00, as at a step of a few units for most cards, the text keeps its
-// first four digits and takes the end of its tail from a table of the
-// pairs. Anything else is spelled afresh.
-inline void take_digits(KeptSpelling& kept, std::uint32_t digits) {
+// first four digits and takes the end of its tail from the table of pairs.
+// Anything else spells all six.
+inline void change_digits(ProbabilityText& kept, std::uint32_t digits) {
   // Wraps around below zero, so a falling value takes the same addition as
   // a rising one, and a pair below 00 reads as far above 99.
   const std::uint64_t last_pair = kept.last_pair + (std::uint64_t{digits} - kept.digits);
   if (last_pair < 1 || last_pair > 99) {
-    respell_digits(kept, digits);
+    spell_all_digits(kept, digits);
     return;
   }
   const PairLine line = kPairLines[static_cast<std::size_t>(last_pair)];
@@ -126,19 +122,19 @@ inline void take_digits(KeptSpelling& kept, std::uint32_t digits) {
   kept.text.length = kept.text.tail_offset + line.tail_length;
 }
 
-// Each next value: the text stays as it is while the value rounds to the
-// same digits.
-inline void spell_kept(KeptSpelling& kept, double value) {
+// Brings the text up to `value`, the next value of a probability: it stays
+// as it is while the value rounds to the same digits.
+inline void update_text(ProbabilityText& kept, double value) {
   const std::uint32_t digits = round_in_decade(kept, value);
   if (digits == kept.digits) {
     return;
   }
   // 0 is outside the decade; 1000000 has carried into the next one.
   if (digits != 0 && digits != 1000000) {
-    take_digits(kept, digits);
+    change_digits(kept, digits);
     return;
   }
-  kept = spelling_of(value);
+  kept = spell_afresh(value);
 }
 
 }  // namespace strategy_batch

@@ -1,6 +1,6 @@
-// The exact rounding of a probability in [1e-4, 1] to the six significant
-// digits that "%g" writes, and the digits as text: trailing zeros removed,
-// behind the "0." and zeros of their decade.
+// The parts of the six significant digits that "%g" writes of a probability
+// below 1: its decade, the rounding of its scaled value, and the digits as
+// text behind the "0." and zeros of their decade, trailing zeros removed.
 #pragma once
 
 #include <array>
@@ -10,17 +10,19 @@
 
 namespace strategy_batch {
 
-// The values that round_to_six_digits takes. 1e-4 is the double nearest it,
-// which lies above the real 10^-4: such a value is never below 10^-4, so
-// %g writes it in plain notation, and it is normal.
-inline bool in_six_digit_range(double value) { return value >= 1e-4 && value <= 1.0; }
-
-// A value rounded to six significant digits: digits * 10^(exponent - 5),
-// digits in [10^5, 10^6), exponent in [-4, 0] (and 1 is 100000, 0).
-struct SixDigits {
-  std::uint32_t digits;
-  int exponent;
-};
+// Decimal exponent of `value`, floor(log10(value)), for value in [1e-4, 1].
+// The comparisons are exact: each of the doubles 0.1, 0.01 and 0.001 lies a
+// little above the power of ten it stands for, so a double is at least the
+// real 10^-k exactly when it is at least the double nearest 10^-k.
+inline int decimal_exponent(double value) {
+  if (value >= 0.1) {
+    return value >= 1.0 ? 0 : -1;
+  }
+  if (value >= 0.01) {
+    return -2;
+  }
+  return value >= 0.001 ? -3 : -4;
+}
 
 // `high` plus the fraction `low` / 2^64, rounded to the nearest integer,
 // ties to even, as the C library rounds: up when the fraction is above one
@@ -31,10 +33,6 @@ inline std::uint64_t round_half_to_even(std::uint64_t high, std::uint64_t low) {
   const auto rest = static_cast<std::uint64_t>((low << 1) != 0);
   return high + (half & (rest | (high & 1)));
 }
-
-// Rounds to nearest, ties to even, decided on the exact binary value as the
-// C library decides it. Precondition: in_six_digit_range(value).
-SixDigits round_to_six_digits(double value);
 
 // 10^(5 - x) for a decimal exponent x from 0 down to -4: the scale that
 // makes the six digits of a value of that decade its integer part.
@@ -61,21 +59,21 @@ inline std::uint64_t six_digit_text(std::uint32_t digits) {
          (std::uint64_t{kDigitPairs[digits % 100]} << 32);
 }
 
-// The digits of a digit text without their trailing zeros, followed by the
-// character `end_byte` unless that is 0, as one word of text.
+// The digits of a digit text without their trailing zeros, then the
+// newline that ends a probability's lines, as one word of text.
 struct DigitLine {
   std::uint64_t text;
   unsigned length;
 };
 
-inline DigitLine trimmed_digits(std::uint64_t digit_text, std::uint64_t end_byte) {
+inline DigitLine digit_line(std::uint64_t digit_text) {
   // As digit values the trailing zero digits and the two empty bytes above
   // them are zero bytes, and the first digit never is.
   const std::uint64_t digit_values = digit_text - 0x0000303030303030ULL;
   const auto digit_count = static_cast<unsigned>(8 - std::countl_zero(digit_values) / 8);
   return {(digit_text & ((std::uint64_t{1} << (8 * digit_count)) - 1)) |
-              (end_byte << (8 * digit_count)),
-          digit_count + (end_byte != 0 ? 1U : 0U)};
+              (std::uint64_t{'\n'} << (8 * digit_count)),
+          digit_count + 1};
 }
 
 // "0.", then -exponent - 1 zeros: the text before the digits of a value of

@@ -14,9 +14,10 @@ namespace strategy_batch {
 // Which of the block's two probabilities a line carries.
 enum class LineProbability { check_fold, bet_call };
 
-// Bytes a block builder may write past the end of the text it builds;
-// every buffer that blocks are built in keeps this much room at its end.
-inline constexpr std::size_t kCopySlack = 32;
+// Bytes a block builder may store past the end of the text it builds: it
+// copies a situation text as two pieces of a chunk's size, which may end
+// that far past the text's start.
+inline constexpr std::size_t kCopySlack = 2 * kChunkCapacity;
 
 struct Situation {
   // The text between the card label and the probability, followed by the
@@ -46,9 +47,15 @@ struct ProbabilityTexts {
   SplitText bet_call;
 };
 
-// Longest block: four lines of an 11-character label, the longest
-// situation text, a probability and a newline.
-inline constexpr std::size_t kMaxBlockLength = std::size_t{4} * (11 + 17 + 16 + 1);
+// Longest block: four lines, each of an 11-character label ("-2147483648"),
+// the longest situation text and the longest probability text, which ends
+// with the line's newline and fits a chunk.
+inline constexpr std::size_t kMaxBlockLength = std::size_t{4} * (11 + 17 + kChunkCapacity);
+
+// The room past its capacity that every buffer that blocks are built in
+// keeps: the whole of the block that crosses the capacity, and the bytes
+// stored past its end.
+inline constexpr std::size_t kBlockRoom = kMaxBlockLength + kCopySlack;
 
 // Copies the situation text, with the newline after it, in 16-byte pieces.
 template <std::size_t Index>
@@ -80,9 +87,9 @@ char* append_line(char* out, const TextChunk& label, const ProbabilityTexts* tex
 
 // Builds the block for `label` at `out`, the way both strategies write
 // every block, and returns the end of its text. `out` needs room for
-// kMaxBlockLength + kCopySlack bytes. `texts` is absent in the pure
-// strategy, whose lines end with the situation text's space. `last` leaves
-// out the newline after the fourth line, the file's last.
+// kBlockRoom bytes. `texts` is absent in the pure strategy, whose lines end
+// with the situation text's space. `last` leaves out the newline after the
+// fourth line, the file's last.
 inline char* write_card_block(char* out, const TextChunk& label, const ProbabilityTexts* texts,
                               bool last) {
   out = append_line<0>(out, label, texts);

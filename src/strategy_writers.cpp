@@ -19,20 +19,6 @@ static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must be evaluated in bina
 namespace strategy_batch {
 namespace {
 
-// Blocks are gathered in a buffer and handed to the stream a buffer at a
-// time, so the per-call cost of the stream is paid once for thousands of
-// cards. For a large file the write calls' own cost shows as well: on ext4,
-// one file of 345 MB took about 190 ms of CPU time in 256 KiB calls and
-// about 135 ms in 1 MiB calls, with the user time falling as much as the
-// system time; 2 MiB gained nothing more. A small file keeps to 64 KiB on
-// the stack, which costs no allocation.
-constexpr std::size_t kSmallCapacity = std::size_t{64} * 1024;
-constexpr std::size_t kLargeCapacity = std::size_t{1024} * 1024;
-// From here on a file outgrows the small buffer many times over.
-constexpr std::int32_t kLargeFileCards = 10000;
-// Room past the capacity for the block that crosses it.
-constexpr std::size_t kBlockRoom = kMaxBlockLength + kCopySlack;
-
 struct BlockBuffer {
   std::ostream& out;
   char* begin;
@@ -48,8 +34,10 @@ void flush_blocks(BlockBuffer& buffer) {
   buffer.end = buffer.begin;
 }
 
-// Makes sure one more block fits. Returns false once the stream has failed.
-bool make_room(BlockBuffer& buffer) {
+// Whether one more block may be built: a full buffer is handed to the
+// stream first, and once the stream has failed there is nothing more to
+// build for it.
+bool room_for_block(BlockBuffer& buffer) {
   if (buffer.end >= buffer.full) {
     flush_blocks(buffer);
     return static_cast<bool>(buffer.out);
@@ -84,34 +72,36 @@ void write_blocks(std::ostream& out, std::int32_t card_count, AppendBlock append
   if (card_count >= 2) {
     CardLabel label = card_label(1);
     for (std::int32_t card = 1; card < card_count; ++card) {
-      if (!make_room(buffer)) {
+      if (!room_for_block(buffer)) {
         return;
       }
       buffer.end = append_block(buffer.end, label.text, false);
       increment_label(label);
     }
   }
-  if (!make_room(buffer)) {
+  if (!room_for_block(buffer)) {
     return;
   }
+  // The last label is made afresh rather than counted up: below two cards
+  // it is N itself, which may be 0 or negative.
   buffer.end = append_block(buffer.end, card_label(card_count).text, true);
   flush_blocks(buffer);
 }
 
-// The linear strategy from card to card: the two probabilities, accumulated
-// by repeated addition of the step and bounded to [0, 1], and their kept
-// texts. Held by value in the card walk, so that the compiler may keep it
-// in registers.
-struct LinearBlocks {
+// The linear strategy's walk from card to card: builds each card's block
+// with the two probabilities and their kept texts, then advances both by
+// the step, bounded to [0, 1]. Held by value in the card walk, so that the
+// compiler may keep it in registers.
+struct LinearWalk {
   double step;
   double check_fold_prob = 0.9;
   double bet_call_prob = 0.1;
-  KeptSpelling check_fold = spelling_of(0.9);
-  KeptSpelling bet_call = spelling_of(0.1);
+  ProbabilityText check_fold = spell_afresh(0.9);
+  ProbabilityText bet_call = spell_afresh(0.1);
 
   char* operator()(char* at, const TextChunk& label, bool last) {
-    spell_kept(check_fold, check_fold_prob);
-    spell_kept(bet_call, bet_call_prob);
+    update_text(check_fold, check_fold_prob);
+    update_text(bet_call, bet_call_prob);
     const ProbabilityTexts texts{check_fold.text, bet_call.text};
     check_fold_prob -= step;
     bet_call_prob += step;
@@ -131,7 +121,7 @@ void write_linear_strategy(std::ostream& out, std::int32_t card_count) {
   // Below two cards there is no step to take: the one block carries the
   // start values, and nothing divides by N - 1.
   const double step = card_count >= 2 ? 0.9 / static_cast<double>(card_count - 1) : 0.0;
-  write_blocks(out, card_count, LinearBlocks{step});
+  write_blocks(out, card_count, LinearWalk{step});
 }
 
 void write_pure_strategy(std::ostream& out, std::int32_t card_count) {

@@ -2,10 +2,22 @@
 // blocks for card values 1 to N-1 and then N.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 
 namespace strategy_batch {
+
+// The block buffer: blocks are gathered in it and handed to the stream a
+// buffer at a time, so the per-call cost of the stream is paid once for
+// thousands of cards. A small file keeps to 64 KiB on the stack, which
+// costs no allocation; a file of more than kLargeFileCards cards, which
+// outgrows it many times over, takes 1 MiB, in fewer and larger write
+// calls (performance.md gives the trade). Each keeps kBlockRoom bytes
+// beyond its capacity (strategy_file.hpp).
+inline constexpr std::size_t kSmallCapacity = std::size_t{64} * 1024;
+inline constexpr std::size_t kLargeCapacity = std::size_t{1024} * 1024;
+inline constexpr std::int32_t kLargeFileCards = 10000;
 
 // Linear mixed strategy: card 1 checks and folds with probability 0.9 and
 // bets and calls with 0.1; each higher card moves both by 0.9 / (N - 1),

@@ -1,7 +1,7 @@
 // Unsigned 128-bit integers, just enough for exact decimal rounding of a
-// double: the product of two 64-bit numbers and a shift to the right. Uses
-// the compiler's 128-bit type where there is one and 32-bit halves where
-// there is none (32-bit x86, MSVC), with the same results.
+// double: the product of two 64-bit numbers. Uses the compiler's 128-bit
+// type where there is one and 32-bit halves where there is none (32-bit
+// x86), with the same results.
 #pragma once
 
 #include <bit>
@@ -10,14 +10,14 @@
 namespace strategy_batch {
 
 // The low word first, as in TextChunk.
-struct Wide {
+struct UInt128 {
   std::uint64_t low = 0;
   std::uint64_t high = 0;
 };
 
 // The product from 32-bit halves, for a compiler without a 128-bit type.
 // Compiled and tested everywhere, against the 128-bit type where there is one.
-inline Wide multiply_by_halves(std::uint64_t a, std::uint64_t b) {
+inline UInt128 multiply_by_halves(std::uint64_t a, std::uint64_t b) {
   const std::uint64_t a_low = a & 0xFFFFFFFFU;
   const std::uint64_t a_high = a >> 32;
   const std::uint64_t b_low = b & 0xFFFFFFFFU;
@@ -32,7 +32,7 @@ inline Wide multiply_by_halves(std::uint64_t a, std::uint64_t b) {
           a_high * b_high + (high_low >> 32) + (low_high >> 32) + (middle >> 32)};
 }
 
-inline Wide multiply(std::uint64_t a, std::uint64_t b) {
+inline UInt128 multiply(std::uint64_t a, std::uint64_t b) {
 #if defined(__SIZEOF_INT128__)
   __extension__ typedef unsigned __int128 uint128;
   const uint128 product = uint128{a} * b;
@@ -40,11 +40,6 @@ inline Wide multiply(std::uint64_t a, std::uint64_t b) {
 #else
   return multiply_by_halves(a, b);
 #endif
-}
-
-// `value` >> `shift`, for 0 < shift < 64.
-inline Wide shift_right(const Wide& value, unsigned shift) {
-  return {(value.high << (64 - shift)) | (value.low >> shift), value.high >> shift};
 }
 
 // A positive normal double as significand * 2^-shift exactly, with its

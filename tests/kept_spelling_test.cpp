@@ -26,22 +26,10 @@ namespace {
 using testing::chunk_text;
 using testing::printf_g;
 using testing::printf_hex;
+using testing::spells_as_printf;
 using testing::whole_number_setting;
+using testing::writer_spelling_errors;
 using testing::writer_spellings;
-
-// Empty when every way the writers spell `value` gives what snprintf
-// gives, followed by the newline, else each path that differs.
-std::string spelling_errors(double value) {
-  const std::string expected = printf_g(value) + "\n";
-  std::string errors;
-  for (const testing::WriterSpelling& spelling : writer_spellings(value)) {
-    if (spelling.text != expected) {
-      errors += printf_hex(value) + ", " + spelling.path + ": wrote \"" + spelling.text +
-                "\", %g gives \"" + printf_g(value) + "\"\n";
-    }
-  }
-  return errors;
-}
 
 // Compares values against the oracle, stopping after ten mismatches so a
 // broken formatter does not flood the log.
@@ -52,7 +40,7 @@ class DifferentialCheck {
     if (mismatches_ >= 10) {
       return;
     }
-    const std::string errors = spelling_errors(value);
+    const std::string errors = writer_spelling_errors(value);
     if (!errors.empty()) {
       ++mismatches_;
       ADD_FAILURE() << errors;
@@ -60,19 +48,19 @@ class DifferentialCheck {
   }
   // A value of a walk as the writers take it: spelled afresh, and by the
   // kept spelling of the walk's value before, which takes it on.
-  void check_walk(double value, KeptSpelling& kept) {
+  void check_walk(double value, ProbabilityText& kept) {
     ++checked_;
-    spell_kept(kept, value);
+    update_text(kept, value);
     if (mismatches_ >= 10) {
       return;
     }
-    const std::string expected = printf_g(value) + "\n";
-    const std::string fresh = chunk_text(spelling_of(value).text);
-    const std::string walked = chunk_text(kept.text);
-    if (fresh != expected || walked != expected) {
+    const ::testing::AssertionResult afresh =
+        spells_as_printf(chunk_text(spell_afresh(value).text), value);
+    const ::testing::AssertionResult walked = spells_as_printf(chunk_text(kept.text), value);
+    if (!afresh || !walked) {
       ++mismatches_;
-      ADD_FAILURE() << printf_hex(value) << ": fresh \"" << fresh << "\", kept \"" << walked
-                    << "\", %g gives \"" << printf_g(value) << "\"";
+      ADD_FAILURE() << (afresh ? "" : "afresh: " + std::string(afresh.message()) + "\n")
+                    << (walked ? "" : "kept: " + std::string(walked.message()));
     }
   }
   long checked() const { return checked_; }
@@ -122,7 +110,7 @@ class ProbabilitySpelling : public ::testing::TestWithParam<SpellingCase> {};
 TEST_P(ProbabilitySpelling, MatchesPrintf) {
   const SpellingCase& row = GetParam();
   for (const testing::WriterSpelling& spelling : writer_spellings(row.value)) {
-    EXPECT_EQ(spelling.text, std::string(row.expected) + "\n") << spelling.path;
+    EXPECT_EQ(spelling.text, std::string(row.expected) + "\n") << spelling.route;
   }
   EXPECT_EQ(printf_g(row.value), row.expected) << "the row itself disagrees with %g";
 }
@@ -135,29 +123,21 @@ INSTANTIATE_TEST_SUITE_P(Rules, ProbabilitySpelling, ::testing::ValuesIn(kSpelli
 // them; and the unbounded residues of the last card, outside [0, 1], in
 // every way the writers could meet them.
 void check_linear_values(DifferentialCheck& check, std::int32_t card_count) {
-  double check_fold = 0.9;
-  double bet_call = 0.1;
-  KeptSpelling check_fold_text = spelling_of(check_fold);
-  KeptSpelling bet_call_text = spelling_of(bet_call);
-  check.check_walk(check_fold, check_fold_text);
-  check.check_walk(bet_call, bet_call_text);
-  if (card_count < 2) {
-    return;
-  }
-  const double step = 0.9 / static_cast<double>(card_count - 1);
-  for (std::int32_t card = 1; card < card_count; ++card) {
-    check_fold -= step;
-    bet_call += step;
-    if (check_fold < 0) {
-      check.check(check_fold);
-      check_fold = 0;
+  testing::LinearProbabilities probabilities(card_count);
+  ProbabilityText check_fold_text = spell_afresh(probabilities.check_fold);
+  ProbabilityText bet_call_text = spell_afresh(probabilities.bet_call);
+  for (std::int32_t card = 1;; ++card) {
+    check.check_walk(probabilities.check_fold, check_fold_text);
+    check.check_walk(probabilities.bet_call, bet_call_text);
+    if (card >= card_count) {
+      return;
     }
-    if (bet_call > 1.0) {
-      check.check(bet_call);
-      bet_call = 1.0;
+    probabilities.advance();
+    for (const double sum : {probabilities.check_fold_sum, probabilities.bet_call_sum}) {
+      if (sum < 0 || sum > 1.0) {
+        check.check(sum);
+      }
     }
-    check.check_walk(check_fold, check_fold_text);
-    check.check_walk(bet_call, bet_call_text);
   }
 }
 
@@ -294,7 +274,7 @@ class KeptSpellingSequence : public ::testing::TestWithParam<SequenceCase> {};
 TEST_P(KeptSpellingSequence, EveryTextIsThatOfItsValue) {
   const SequenceCase& row = GetParam();
   double value = row.start;
-  KeptSpelling kept = spelling_of(value);
+  ProbabilityText kept = spell_afresh(value);
   int mismatches = 0;
   for (int i = 0; i < row.count && mismatches < 10; ++i) {
     if (i > 0) {
@@ -302,18 +282,17 @@ TEST_P(KeptSpellingSequence, EveryTextIsThatOfItsValue) {
       if (row.motion == kFalling) {
         value -= row.step;
         value = value < 0 ? 0.0 : value;
-        spell_kept(kept, value);
+        update_text(kept, value);
       } else {
         value += row.step;
         value = value > 1.0 ? 1.0 : value;
-        spell_kept(kept, value);
+        update_text(kept, value);
       }
     }
-    const std::string expected = printf_g(value) + "\n";
-    if (chunk_text(kept.text) != expected) {
+    const ::testing::AssertionResult result = spells_as_printf(chunk_text(kept.text), value);
+    if (!result) {
       ++mismatches;
-      ADD_FAILURE() << "value " << i << ", " << printf_hex(value) << ": kept \""
-                    << chunk_text(kept.text) << "\", %g gives \"" << printf_g(value) << "\"";
+      ADD_FAILURE() << "value " << i << ", " << result.message();
     }
   }
   if (row.bound) {
@@ -344,10 +323,10 @@ TEST(KeptSpellingJumps, EveryNextValueGetsItsOwnText) {
       {0.5, 1.5, 0.25, 2.0, 0.75, -0.5, 0.3, 1e300},
   };
   for (const auto& values : sequences) {
-    KeptSpelling kept = spelling_of(values[0]);
+    ProbabilityText kept = spell_afresh(values[0]);
     for (const double value : values) {
-      spell_kept(kept, value);
-      EXPECT_EQ(chunk_text(kept.text), printf_g(value) + "\n") << printf_hex(value);
+      update_text(kept, value);
+      EXPECT_TRUE(spells_as_printf(chunk_text(kept.text), value));
     }
   }
 }
@@ -369,11 +348,12 @@ TEST(KeptSpellingSteps, EveryPairToEveryPairWithinADecade) {
             continue;
           }
           const double value = (to + 0.3) * std::pow(10.0, decade - 5);
-          KeptSpelling kept = kept_digits({from, decade});
-          spell_kept(kept, value);
-          if (chunk_text(kept.text) != printf_g(value) + "\n" && ++mismatches <= 10) {
-            ADD_FAILURE() << "from " << from << " to " << to << " in decade " << decade << ": \""
-                          << chunk_text(kept.text) << "\", %g gives \"" << printf_g(value) << "\"";
+          ProbabilityText kept = spell_digits(from, decade);
+          update_text(kept, value);
+          const ::testing::AssertionResult result = spells_as_printf(chunk_text(kept.text), value);
+          if (!result && ++mismatches <= 10) {
+            ADD_FAILURE() << "from " << from << " to " << to << " in decade " << decade << ": "
+                          << result.message();
           }
         }
       }
@@ -395,7 +375,8 @@ TEST(ExactBinaryFractions, EveryPathAgreesWithSnprintf) {
   const long end = 1L << kFractionBits;
   int mismatches = 0;
   for (long n = first; n < end && mismatches < 10; n += stride) {
-    const std::string errors = spelling_errors(std::ldexp(static_cast<double>(n), -kFractionBits));
+    const std::string errors =
+        writer_spelling_errors(std::ldexp(static_cast<double>(n), -kFractionBits));
     if (!errors.empty()) {
       ++mismatches;
       ADD_FAILURE() << errors;

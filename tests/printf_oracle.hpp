@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "linear_probabilities.hpp"
+
 namespace strategy_batch::testing {
 
 // One number as snprintf spells it in `format`.
@@ -40,15 +42,14 @@ inline std::string printf_block(std::int32_t card, const std::string& check_fold
 }
 
 // A strategy file assembled line by line with snprintf, one card block at
-// a time, from probabilities accumulated the way the game defines them:
-// start at 0.9 and 0.1, move by 0.9 / (N - 1) per card, bound at 0 and 1.
-// Streams, so files of any size can be checked without holding them.
+// a time, from the probabilities of LinearProbabilities. Streams, so files
+// of any size can be checked without holding them.
 class ReferenceStrategy {
  public:
   ReferenceStrategy(std::int32_t card_count, bool with_probabilities)
       : card_count_(card_count),
         with_probabilities_(with_probabilities),
-        step_(card_count >= 2 ? 0.9 / static_cast<double>(card_count - 1) : 0.0),
+        probabilities_(card_count),
         card_(card_count >= 2 ? 1 : card_count) {}
 
   // The next card block, without the newline after the file's last line;
@@ -58,8 +59,8 @@ class ReferenceStrategy {
       return "";
     }
     // Each number is printed once for the two lines that carry it.
-    const std::string check_fold = with_probabilities_ ? printf_g(check_fold_) : "";
-    const std::string bet_call = with_probabilities_ ? printf_g(bet_call_) : "";
+    const std::string check_fold = with_probabilities_ ? printf_g(probabilities_.check_fold) : "";
+    const std::string bet_call = with_probabilities_ ? printf_g(probabilities_.bet_call) : "";
     const bool last = card_ == card_count_;
     std::string block = printf_block(card_, check_fold, bet_call, last);
     if (last) {
@@ -67,24 +68,15 @@ class ReferenceStrategy {
       return block;
     }
     ++card_;
-    check_fold_ -= step_;
-    bet_call_ += step_;
-    if (check_fold_ < 0) {
-      check_fold_ = 0;
-    }
-    if (bet_call_ > 1.0) {
-      bet_call_ = 1.0;
-    }
+    probabilities_.advance();
     return block;
   }
 
  private:
   std::int32_t card_count_;
   bool with_probabilities_;
-  double step_;
+  LinearProbabilities probabilities_;
   std::int32_t card_;
-  double check_fold_ = 0.9;
-  double bet_call_ = 0.1;
   bool done_ = false;
 };
 

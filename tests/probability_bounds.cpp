@@ -11,7 +11,7 @@ namespace {
 
 // `value` << `shift` as a 128-bit number, for shift < 128; the caller
 // guarantees that nothing is shifted out.
-inline Wide shift_left(std::uint64_t value, unsigned shift) {
+inline UInt128 shift_left(std::uint64_t value, unsigned shift) {
   if (shift >= 64) {
     return {0, value << (shift - 64)};
   }
@@ -22,7 +22,7 @@ inline Wide shift_left(std::uint64_t value, unsigned shift) {
 }
 
 // -1, 0 or 1 as a is below, equal to or above b.
-inline int compare(const Wide& a, const Wide& b) {
+inline int compare(const UInt128& a, const UInt128& b) {
   if (a.high != b.high) {
     return a.high < b.high ? -1 : 1;
   }
@@ -47,11 +47,6 @@ int compare_to(double value, const Boundary& boundary) {
   return compare(multiply(exact.significand, boundary.denominator),
                  shift_left(boundary.numerator, exact.shift));
 }
-
-// The neighbours of a positive finite double: read as integers, the bits
-// of the positive doubles count them in order.
-double up(double value) { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) + 1); }
-double down(double value) { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) - 1); }
 
 // IEC 559 (IEEE 754) division is correctly rounded, and numerator and
 // denominator are exact doubles, so their quotient is the double nearest
@@ -85,6 +80,10 @@ constexpr std::uint64_t kTwiceTenTo[] = {
 
 }  // namespace
 
+// Read as integers, the bits of the positive doubles count them in order.
+double up(double value) { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) + 1); }
+double down(double value) { return std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) - 1); }
+
 // The digits d at exponent x stand for d * 10^(x - 5); the values that
 // round to them reach down to the halfway point (d - 1/2) * 10^(x - 5), or
 // for d = 100000 to the halfway point of the decade below, 999999.5 *
@@ -92,21 +91,20 @@ constexpr std::uint64_t kTwiceTenTo[] = {
 // its lower neighbour differ in parity (1000000, the even neighbour of
 // 999999, is the same number as 100000), so d takes its lower halfway
 // point exactly when d is even.
-double lowest_double_rounding_to(SixDigits rounded) {
-  const auto scale = static_cast<unsigned>(5 - rounded.exponent);
-  const Boundary boundary =
-      rounded.digits == 100000
-          ? Boundary{2 * 999999 + 1, kTwiceTenTo[scale + 1]}
-          : Boundary{2 * std::uint64_t{rounded.digits} - 1, kTwiceTenTo[scale]};
-  return lowest_at_or_above(boundary, rounded.digits % 2 == 0);
+double lowest_double_rounding_to(std::uint32_t digits, int exponent) {
+  const auto scale = static_cast<unsigned>(5 - exponent);
+  const Boundary boundary = digits == 100000
+                                ? Boundary{2 * 999999 + 1, kTwiceTenTo[scale + 1]}
+                                : Boundary{2 * std::uint64_t{digits} - 1, kTwiceTenTo[scale]};
+  return lowest_at_or_above(boundary, digits % 2 == 0);
 }
 
 // Up to the halfway point (d + 1/2) * 10^(x - 5), itself included when d is
 // even (for d = 999999 the halfway point goes to 1000000, the next decade).
-double highest_double_rounding_to(SixDigits rounded) {
-  const auto scale = static_cast<unsigned>(5 - rounded.exponent);
-  const Boundary boundary{2 * std::uint64_t{rounded.digits} + 1, kTwiceTenTo[scale]};
-  return highest_at_or_below(boundary, rounded.digits % 2 == 0);
+double highest_double_rounding_to(std::uint32_t digits, int exponent) {
+  const auto scale = static_cast<unsigned>(5 - exponent);
+  const Boundary boundary{2 * std::uint64_t{digits} + 1, kTwiceTenTo[scale]};
+  return highest_at_or_below(boundary, digits % 2 == 0);
 }
 
 }  // namespace strategy_batch

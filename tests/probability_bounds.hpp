@@ -6,14 +6,19 @@
 // the sampled suites test but do not prove.
 #pragma once
 
-#include "probability_format.hpp"
+#include <cstdint>
 
 namespace strategy_batch {
 
-// The smallest double that round_to_six_digits takes to `rounded`.
-double lowest_double_rounding_to(SixDigits rounded);
+// The smallest double that rounds to the six digits `digits` (100000 to
+// 999999) at decimal exponent `exponent` (-4 to 0): digits * 10^(exponent - 5).
+double lowest_double_rounding_to(std::uint32_t digits, int exponent);
 
-// The largest double that round_to_six_digits takes to `rounded`.
-double highest_double_rounding_to(SixDigits rounded);
+// The largest double that rounds to those digits.
+double highest_double_rounding_to(std::uint32_t digits, int exponent);
+
+// The neighbours of a positive finite double.
+double up(double value);
+double down(double value);
 
 }  // namespace strategy_batch

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
-#include <limits>
 #include <random>
 #include <string>
 
@@ -27,9 +26,28 @@ namespace {
 using testing::chunk_text;
 using testing::printf_g;
 using testing::printf_hex;
+using testing::spells_as_printf;
 
-double up(double value) { return std::nextafter(value, std::numeric_limits<double>::infinity()); }
-double down(double value) { return std::nextafter(value, 0.0); }
+// Six rounded digits: digits * 10^(exponent - 5).
+struct SixDigits {
+  std::uint32_t digits;
+  int exponent;
+};
+
+// The six digits that %g rounds `value` to, in [1e-4, 1], read from
+// snprintf's %.5e, so that the bounds checked are those of the judge.
+SixDigits printf_digits(double value) {
+  const std::string text = testing::printf_text("%.5e", value);
+  std::string digits = text.substr(0, 1) + text.substr(2, 5);
+  return {static_cast<std::uint32_t>(std::stoul(digits)), std::stoi(text.substr(8))};
+}
+
+double lowest_of(SixDigits rounded) {
+  return lowest_double_rounding_to(rounded.digits, rounded.exponent);
+}
+double highest_of(SixDigits rounded) {
+  return highest_double_rounding_to(rounded.digits, rounded.exponent);
+}
 
 // The %g text of the six digits `digits` at decimal exponent `exponent`
 // (-4 to -1): "0.", the zeros after the point, the digits without their
@@ -47,9 +65,9 @@ std::string six_digit_spelling(std::uint32_t digits, int exponent) {
 // writers come to a text spells both bounds so, and a kept text does too,
 // coming from the double below the lowest bound and going on to the double
 // above the highest, as a rising probability does, and back.
-std::string spelling_errors(SixDigits rounded, const std::string& text) {
-  const double lowest = lowest_double_rounding_to(rounded);
-  const double highest = highest_double_rounding_to(rounded);
+std::string bound_spelling_errors(SixDigits rounded, const std::string& text) {
+  const double lowest = lowest_of(rounded);
+  const double highest = highest_of(rounded);
   std::string errors;
   const auto expect = [&](bool holds, const char* what, double value) {
     if (!holds) {
@@ -61,7 +79,7 @@ std::string spelling_errors(SixDigits rounded, const std::string& text) {
   expect(printf_g(highest) == text, "highest bound spells otherwise", highest);
   for (const double bound : {lowest, highest}) {
     for (const testing::WriterSpelling& spelling : testing::writer_spellings(bound)) {
-      expect(spelling.text == text + "\n", spelling.path, bound);
+      expect(spelling.text == text + "\n", spelling.route, bound);
     }
   }
   expect(printf_g(down(lowest)) != text, "below the lowest bound still spells the same",
@@ -69,12 +87,12 @@ std::string spelling_errors(SixDigits rounded, const std::string& text) {
   expect(printf_g(up(highest)) != text, "above the highest bound still spells the same",
          up(highest));
   const auto expect_kept = [&](double from, std::initializer_list<double> values) {
-    KeptSpelling kept = spelling_of(from);
+    ProbabilityText kept = spell_afresh(from);
     for (const double value : values) {
-      spell_kept(kept, value);
-      if (chunk_text(kept.text) != printf_g(value) + "\n") {
-        errors += "\"" + text + "\": kept text \"" + chunk_text(kept.text) + "\" at " +
-                  printf_hex(value) + " (snprintf \"" + printf_g(value) + "\")\n";
+      update_text(kept, value);
+      const ::testing::AssertionResult result = spells_as_printf(chunk_text(kept.text), value);
+      if (!result) {
+        errors += "\"" + text + "\": kept text " + result.message() + "\n";
       }
     }
   };
@@ -87,13 +105,12 @@ std::string spelling_errors(SixDigits rounded, const std::string& text) {
 // what is wrong.
 std::string bound_errors(double value) {
   const std::string text = printf_g(value);
-  const SixDigits rounded = round_to_six_digits(value);
+  const SixDigits rounded = printf_digits(value);
   std::string errors;
-  if (!(lowest_double_rounding_to(rounded) <= value &&
-        value <= highest_double_rounding_to(rounded))) {
+  if (!(lowest_of(rounded) <= value && value <= highest_of(rounded))) {
     errors = printf_hex(value) + " (\"" + text + "\") lies outside the bounds of its digits\n";
   }
-  return errors + spelling_errors(rounded, text);
+  return errors + bound_spelling_errors(rounded, text);
 }
 
 struct BoundCase {
@@ -141,35 +158,35 @@ INSTANTIATE_TEST_SUITE_P(Rows, SpellingBounds, ::testing::ValuesIn(kBoundCases),
 TEST(SpellingBoundsAtTies, EvenDigitsTakeTheTie) {
   // 0.1484375 rounds to 0.148438: the tie is the lowest double of those
   // digits, and the double below it is the highest of 0.148437.
-  EXPECT_EQ(lowest_double_rounding_to({148438, -1}), 19.0 / 128.0);
-  EXPECT_EQ(highest_double_rounding_to({148437, -1}), down(19.0 / 128.0));
+  EXPECT_EQ(lowest_double_rounding_to(148438, -1), 19.0 / 128.0);
+  EXPECT_EQ(highest_double_rounding_to(148437, -1), down(19.0 / 128.0));
   // 0.0009765625 rounds to 0.000976562: the tie is the highest double of
   // those digits.
-  EXPECT_EQ(highest_double_rounding_to({976562, -4}), 0x1p-10);
-  EXPECT_EQ(lowest_double_rounding_to({976563, -4}), up(0x1p-10));
+  EXPECT_EQ(highest_double_rounding_to(976562, -4), 0x1p-10);
+  EXPECT_EQ(lowest_double_rounding_to(976563, -4), up(0x1p-10));
 }
 
 TEST(SpellingBoundsAtDecades, MeetAcrossTheChangeOfExponent) {
   // The highest double of 0.0999999 and the lowest of 0.1 are neighbours,
   // and likewise below 1 and below 0.001.
-  EXPECT_EQ(up(highest_double_rounding_to({999999, -2})), lowest_double_rounding_to({100000, -1}));
-  EXPECT_EQ(up(highest_double_rounding_to({999999, -1})), lowest_double_rounding_to({100000, 0}));
-  EXPECT_EQ(up(highest_double_rounding_to({999999, -4})), lowest_double_rounding_to({100000, -3}));
+  EXPECT_EQ(up(highest_double_rounding_to(999999, -2)), lowest_double_rounding_to(100000, -1));
+  EXPECT_EQ(up(highest_double_rounding_to(999999, -1)), lowest_double_rounding_to(100000, 0));
+  EXPECT_EQ(up(highest_double_rounding_to(999999, -4)), lowest_double_rounding_to(100000, -3));
   // Neighbouring digits within a decade meet as well.
-  EXPECT_EQ(up(highest_double_rounding_to({450000, -1})), lowest_double_rounding_to({450001, -1}));
+  EXPECT_EQ(up(highest_double_rounding_to(450000, -1)), lowest_double_rounding_to(450001, -1));
 }
 
 TEST(SpellingBoundsAtClamps, OneHoldsUpToTheClampAndZeroIsOutside) {
   // bet_call_prob is bounded to 1.0, which keeps the text "1".
-  EXPECT_GE(highest_double_rounding_to(round_to_six_digits(1.0)), 1.0);
-  EXPECT_EQ(printf_g(lowest_double_rounding_to(round_to_six_digits(1.0))), "1");
+  EXPECT_GE(highest_double_rounding_to(100000, 0), 1.0);
+  EXPECT_EQ(printf_g(lowest_double_rounding_to(100000, 0)), "1");
   // check_fold_prob is bounded to 0, which no six digits of [1e-4, 1] reach.
-  EXPECT_GT(lowest_double_rounding_to(round_to_six_digits(1e-4)), 0.0);
-  EXPECT_FALSE(in_six_digit_range(0.0));
+  EXPECT_GT(lowest_double_rounding_to(100000, -4), 0.0);
 }
 
-// Every spelling that six-digit rounding gives: 100000 to 999999 in each of
-// the four decades of [1e-4, 1), and 1. STRATEGY_BATCH_BOUND_STRIDE checks
+// Every six-digit spelling of [1e-4, 1]: 100000 to 999999 in each of the
+// four decades of [1e-4, 1), and 1; the writers round those of [2^-12, 1)
+// in integers and leave the rest to std::to_chars. STRATEGY_BATCH_BOUND_STRIDE checks
 // every so many digits instead, where snprintf is slow (the sanitizers,
 // emulation); the first and last digits of each decade are always checked.
 TEST(SpellingBoundsOfEverySpelling, AreExactAgainstSnprintf) {
@@ -178,7 +195,7 @@ TEST(SpellingBoundsOfEverySpelling, AreExactAgainstSnprintf) {
   int failures = 0;
   const auto check = [&](SixDigits rounded, const std::string& text) {
     ++checked;
-    const std::string errors = spelling_errors(rounded, text);
+    const std::string errors = bound_spelling_errors(rounded, text);
     if (!errors.empty() && failures++ < 10) {
       ADD_FAILURE() << errors;
     }
@@ -205,7 +222,7 @@ TEST(SpellingBoundsDifferential, SeededRandomValues) {
     // exponents for the other half.
     double value =
         i % 2 == 0 ? uniform(generator) : std::ldexp(1.0 + uniform(generator), exponent(generator));
-    if (!in_six_digit_range(value)) {
+    if (!(value >= 1e-4 && value <= 1.0)) {
       continue;
     }
     const std::string errors = bound_errors(value);

@@ -27,7 +27,7 @@ struct CardProbabilities {
 // A block built into a buffer that holds whatever was there before; the end
 // it returns must be the end of the text.
 std::string built_block(std::int32_t card, const ProbabilityTexts* texts, bool last) {
-  std::vector<char> buffer(kMaxBlockLength + kCopySlack, '#');
+  std::vector<char> buffer(kBlockRoom, '#');
   char* const begin = buffer.data();
   const char* const end = write_card_block(begin, card_label(card).text, texts, last);
   return std::string(static_cast<const char*>(begin), end);
@@ -38,8 +38,8 @@ std::string block(std::int32_t card, std::optional<CardProbabilities> probabilit
   if (!probabilities) {
     return built_block(card, nullptr, last);
   }
-  const ProbabilityTexts texts{spelling_of(probabilities->check_fold_prob).text,
-                               spelling_of(probabilities->bet_call_prob).text};
+  const ProbabilityTexts texts{spell_afresh(probabilities->check_fold_prob).text,
+                               spell_afresh(probabilities->bet_call_prob).text};
   return built_block(card, &texts, last);
 }
 
@@ -123,10 +123,10 @@ INSTANTIATE_TEST_SUITE_P(Labels, CardLabelSpelling, ::testing::ValuesIn(kLabels)
 // The texts a writer holds for a card: kept from a neighbouring value, or
 // spelled afresh.
 ProbabilityTexts writer_texts(double check_fold_prob, double bet_call_prob) {
-  KeptSpelling check_fold = spelling_of(check_fold_prob + 1e-6);
-  KeptSpelling bet_call = spelling_of(bet_call_prob);
-  spell_kept(check_fold, check_fold_prob);
-  spell_kept(bet_call, bet_call_prob);
+  ProbabilityText check_fold = spell_afresh(check_fold_prob + 1e-6);
+  ProbabilityText bet_call = spell_afresh(bet_call_prob);
+  update_text(check_fold, check_fold_prob);
+  update_text(bet_call, bet_call_prob);
   return {check_fold.text, bet_call.text};
 }
 

@@ -15,7 +15,7 @@ namespace strategy_batch {
 namespace {
 
 // Schoolbook multiplication in base 2^16.
-Wide long_multiplication(std::uint64_t a, std::uint64_t b) {
+UInt128 long_multiplication(std::uint64_t a, std::uint64_t b) {
   std::array<std::uint32_t, 8> digits{};
   for (unsigned i = 0; i < 4; ++i) {
     std::uint32_t carry = 0;
@@ -32,7 +32,7 @@ Wide long_multiplication(std::uint64_t a, std::uint64_t b) {
       carry = total >> 16;
     }
   }
-  Wide product;
+  UInt128 product;
   for (unsigned i = 0; i < 4; ++i) {
     product.low |= std::uint64_t{digits[i]} << (16 * i);
     product.high |= std::uint64_t{digits[i + 4]} << (16 * i);
@@ -61,8 +61,8 @@ TEST(WideProduct, BothWaysAgreeWithLongMultiplication) {
   int mismatches = 0;
   for (const std::uint64_t a : factors()) {
     for (const std::uint64_t b : factors()) {
-      const Wide expected = long_multiplication(a, b);
-      for (const Wide product : {multiply_by_halves(a, b), multiply(a, b)}) {
+      const UInt128 expected = long_multiplication(a, b);
+      for (const UInt128 product : {multiply_by_halves(a, b), multiply(a, b)}) {
         if ((product.low != expected.low || product.high != expected.high) && ++mismatches <= 10) {
           ADD_FAILURE() << std::hex << a << " * " << b << ": " << product.high << ":" << product.low
                         << ", expected " << expected.high << ":" << expected.low;
@@ -79,7 +79,7 @@ TEST(WideProduct, HalvesAgreeWithTheCompilersType) {
   for (const std::uint64_t a : factors()) {
     for (const std::uint64_t b : factors()) {
       const uint128 product = uint128{a} * b;
-      const Wide halves = multiply_by_halves(a, b);
+      const UInt128 halves = multiply_by_halves(a, b);
       ASSERT_EQ(halves.low, static_cast<std::uint64_t>(product)) << a << " * " << b;
       ASSERT_EQ(halves.high, static_cast<std::uint64_t>(product >> 64)) << a << " * " << b;
     }
@@ -88,10 +88,10 @@ TEST(WideProduct, HalvesAgreeWithTheCompilersType) {
 #endif
 
 TEST(WideProduct, NamedCarries) {
-  const Wide all_ones = multiply_by_halves(~std::uint64_t{0}, ~std::uint64_t{0});
+  const UInt128 all_ones = multiply_by_halves(~std::uint64_t{0}, ~std::uint64_t{0});
   EXPECT_EQ(all_ones.high, 0xFFFFFFFFFFFFFFFEU) << "(2^64 - 1)^2 = 2^128 - 2^65 + 1";
   EXPECT_EQ(all_ones.low, 1U);
-  const Wide middle = multiply_by_halves(0xFFFFFFFF, 0xFFFFFFFF00000000);
+  const UInt128 middle = multiply_by_halves(0xFFFFFFFF, 0xFFFFFFFF00000000);
   EXPECT_EQ(middle.high, 0xFFFFFFFEU);
   EXPECT_EQ(middle.low, 0x0000000100000000U);
 }

@@ -1,7 +1,10 @@
 // Every way the writers come to the text of a value: spelled afresh, and
-// kept from a spelling of the same or a neighbouring decade that then takes
-// the value, as a probability moving from card to card does.
+// kept from a text of the same or a neighbouring decade that then takes
+// the value, as a probability moving from card to card does; and the check
+// of a text against snprintf.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
@@ -9,49 +12,49 @@
 
 #include "chunk_text.hpp"
 #include "kept_spelling.hpp"
+#include "printf_oracle.hpp"
 
 namespace strategy_batch::testing {
 
+// Whether `text`, with the newline that ends its lines, is what %g writes
+// of `value`; the message says what differs.
+inline ::testing::AssertionResult spells_as_printf(const std::string& text, double value) {
+  const std::string expected = printf_g(value);
+  if (text == expected + "\n") {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << printf_hex(value) << ": wrote \"" << text << "\", %g gives \"" << expected << "\"";
+}
+
 struct WriterSpelling {
-  const char* path;
+  // How the writers came to the text.
+  const char* route;
   // The text with the newline that ends its lines.
   std::string text;
 };
 
-// The decade exponent of a value in [1e-4, 1), by exact comparisons: each
-// of the doubles 0.1, 0.01 and 0.001 lies just above the power it stands for.
-inline int decade_of(double value) {
-  int exponent = -1;
-  for (const double power : {0.1, 0.01, 0.001}) {
-    if (value >= power) {
-      break;
-    }
-    --exponent;
-  }
-  return exponent;
-}
-
-// The text a kept spelling of `digits` in decade `exponent` gives `value`.
+// The text a kept text of `digits` in decade `exponent` gives `value`.
 inline std::string kept_text(std::uint32_t digits, int exponent, double value) {
-  KeptSpelling kept = kept_digits({digits, exponent});
-  spell_kept(kept, value);
+  ProbabilityText kept = spell_digits(digits, exponent);
+  update_text(kept, value);
   return chunk_text(kept.text);
 }
 
-// The texts of `value`: from spelling_of; kept from the digits one unit
-// below and above its own in its decade (nearly its digits, found with
-// doubles, so that the test does not lean on the rounding it checks); and
-// kept from the top of the decade below and the bottom of the decade above.
-// A value outside [1e-4, 1) meets kept spellings of the first and last
-// decades, which must send it out of line.
+// The texts of `value`: spelled afresh; kept from the digits one unit below
+// and above its own in its decade (nearly its digits, found with doubles,
+// so that the test does not lean on the rounding it checks); and kept from
+// the top of the decade below and the bottom of the decade above. A value
+// outside [1e-4, 1) meets kept texts of the first and last decades, which
+// must send it to be spelled afresh.
 inline std::vector<WriterSpelling> writer_spellings(double value) {
-  std::vector<WriterSpelling> spellings = {{"fresh", chunk_text(spelling_of(value).text)}};
+  std::vector<WriterSpelling> spellings = {{"afresh", chunk_text(spell_afresh(value).text)}};
   if (!(value >= 1e-4 && value < 1.0)) {
     spellings.push_back({"kept in the decade of 0.1", kept_text(123456, -1, value)});
     spellings.push_back({"kept in the decade of 0.0001", kept_text(654321, -4, value)});
     return spellings;
   }
-  const int decade = decade_of(value);
+  const int decade = decimal_exponent(value);
   double scaled = value;
   for (int i = decade; i < 5; ++i) {
     scaled *= 10;
@@ -70,6 +73,19 @@ inline std::vector<WriterSpelling> writer_spellings(double value) {
     spellings.push_back({"kept from the decade above", kept_text(100000, decade + 1, value)});
   }
   return spellings;
+}
+
+// Empty when every way the writers spell `value` gives what snprintf
+// gives, else one line for each route that differs.
+inline std::string writer_spelling_errors(double value) {
+  std::string errors;
+  for (const WriterSpelling& spelling : writer_spellings(value)) {
+    const ::testing::AssertionResult result = spells_as_printf(spelling.text, value);
+    if (!result) {
+      errors += std::string(spelling.route) + ": " + result.message() + "\n";
+    }
+  }
+  return errors;
 }
 
 }  // namespace strategy_batch::testing

@@ -20,7 +20,7 @@ void read_case(std::istream& in, CaseParams& params, InputErrorProbe input_error
   const bool was_good = !in.fail();
   errno = 0;
   read_case_params(in, params);
-  if (was_good && in.fail() && input_error != nullptr) {
+  if (was_good && in.fail()) {
     read_error = input_error();
   }
 }

@@ -47,8 +47,8 @@ using InputErrorProbe = int (*)();
 
 // Runs the eight cases in table order, reading from `in`. Each file that
 // cannot be opened, written or closed gets one line on `errors`, and so
-// does an input whose read failed (`input_error`, when given), after the
+// does an input whose read failed, as `input_error` tells, after the
 // eighth case. Returns the number of such lines.
-int run_cases(std::istream& in, std::ostream& errors, InputErrorProbe input_error = nullptr);
+int run_cases(std::istream& in, std::ostream& errors, InputErrorProbe input_error);
 
 }  // namespace strategy_batch

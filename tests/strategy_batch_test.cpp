@@ -80,6 +80,11 @@ const InputCase kInputs[] = {
     {"other_integers_change_nothing",
      "3 -5 2147483647 3 8 9 3 1 1 3 0 0 3 3 3 3 7 7 3 4 4 3 9 9",
      {3, 3, 3, 3, 3, 3, 3, 3}},
+    // A full stop or a comma stops a number, even where a locale groups
+    // digits with it (de_DE: 1.001, en_US: 1,001) or writes decimals with it.
+    {"decimal_comma", "2,5 0 0 4 0 0", {2, 2, 2, 2, 2, 2, 2, 2}},
+    {"grouped_with_a_full_stop", "1.001 0 0 5 0 0", {1, 1, 1, 1, 1, 1, 1, 1}},
+    {"grouped_with_a_comma", "3 0 0 1,001 0 0 5 0 0", {3, 1, 1, 1, 1, 1, 1, 1}},
 };
 
 class CaseInput : public ::testing::TestWithParam<InputCase> {};
@@ -201,12 +206,19 @@ TEST_P(PinnedFiles, ToolWritesTheseBytes) {
   const PinnedBatch& row = GetParam();
   const TempDir folder;
   expect_silent_success(run_tool(folder.path, row.input));
+  const CardCounts counts = testing::counts_read(row.input);
   for (std::size_t i = 0; i < row.files.size(); ++i) {
     const std::string bytes = testing::from_text_file(read_file(folder.path / file_name(i)));
     const std::string sum = testing::sha256_hex(bytes);
-    EXPECT_TRUE(bytes.size() == row.files[i].size && sum == row.files[i].sha256)
-        << file_name(i) << ": " << bytes.size() << " bytes, SHA-256 " << sum << "; pinned "
-        << row.files[i].size << " bytes, SHA-256 " << row.files[i].sha256;
+    if (bytes.size() == row.files[i].size && sum == row.files[i].sha256) {
+      continue;
+    }
+    // Where the file parts from the one built with snprintf, which the
+    // sums were made to agree with.
+    const std::string name = file_name(i) + " (N = " + std::to_string(counts[i]) + ")";
+    ADD_FAILURE() << name << ": " << bytes.size() << " bytes, SHA-256 " << sum << "; pinned "
+                  << row.files[i].size << " bytes, SHA-256 " << row.files[i].sha256 << "\n"
+                  << same_text(name, bytes, expected_file(i, counts[i])).message();
   }
 }
 
@@ -255,16 +267,8 @@ TEST(CaseInputOverflow, AboveClampsToLargest) {
   } while (false)
 
 // Numbers are read in the classic locale whatever the environment names:
-// a full stop or a comma stops a number, even where the locale groups
-// digits with it (de_DE: 1.001, en_US: 1,001) or writes decimals with it.
-const InputCase kLocaleInputs[] = {
-    {"example", kExampleInput, kExampleCounts},
-    {"decimal_point", "3.7 0 0 5 0 0", {3, 3, 3, 3, 3, 3, 3, 3}},
-    {"decimal_comma", "2,5 0 0 4 0 0", {2, 2, 2, 2, 2, 2, 2, 2}},
-    {"grouped_with_a_full_stop", "1.001 0 0 5 0 0", {1, 1, 1, 1, 1, 1, 1, 1}},
-    {"grouped_with_a_comma", "3 0 0 1,001 0 0 5 0 0", {3, 1, 1, 1, 1, 1, 1, 1}},
-};
-
+// every input gives the tool the same card counts under locales that write
+// numbers otherwise.
 class LocaleInput : public ::testing::TestWithParam<InputCase> {};
 
 TEST_P(LocaleInput, ToolReadsTheClassicLocaleWhateverTheEnvironment) {
@@ -280,7 +284,7 @@ TEST_P(LocaleInput, ToolReadsTheClassicLocaleWhateverTheEnvironment) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, LocaleInput, ::testing::ValuesIn(kLocaleInputs),
+INSTANTIATE_TEST_SUITE_P(Inputs, LocaleInput, ::testing::ValuesIn(kInputs),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // The same inside one process: the C locale and, where the C++ library has
@@ -336,7 +340,8 @@ TEST(Batch, EachFileIsEmptiedBeforeItsCaseIsRead) {
   const TempDir folder;
   write_file(folder.path / "poker.01.out", "3 0 0 4 0 0 5 0 0");
   std::ifstream in(folder.path / "poker.01.out");
-  const BatchRun run = run_cases_in(folder.path, in, nullptr);
+  // The empty file's reads fail at its end, which is no read error.
+  const BatchRun run = run_cases_in(folder.path, in, [] { return 0; });
   EXPECT_EQ(run.failures, 0);
   EXPECT_EQ(run.errors, "");
   expect_files(folder.path, {0, 0, 0, 0, 0, 0, 0, 0});

@@ -27,10 +27,12 @@ that only its close writes it:
   $ rm poker.02.out && counts
   3 2 4 2 0 -1 12
 
-Every file on a full device:
+Every file on a full device, with the largest card count: each file stops
+at its first write that fails. A tool that went on would spell two billion
+cards a file for nothing; the limit of 20 s of CPU time stops it.
 
   $ for f in 01 02 03 04 05 06 07 08; do rm -f poker.$f.out; ln -s /dev/full poker.$f.out; done
-  $ printf '100000 0 0' | strategy_batch
+  $ (ulimit -t 20; printf '2147483647 0 0' | strategy_batch)
   strategy_batch: poker.01.out: No space left on device
   strategy_batch: poker.02.out: No space left on device
   strategy_batch: poker.03.out: No space left on device

@@ -1,6 +1,8 @@
 // A card label as text, counted up in place from card to card: the card
-// walk adds one to a label with one addition to the word that holds its
-// last digit, and carries only when that digit is a 9.
+// walk adds one to a label with one addition to the words that hold its
+// last digit, and when that digit is a 9 and the one before it is not, with
+// one more that takes the 9 to 0 and the digit before up. Only a carry
+// through two nines or more builds the label anew.
 #pragma once
 
 #include <cstdint>
@@ -16,23 +18,36 @@ struct CardLabel {
   std::uint64_t unit_high = 0;
   // How many more times the last digit goes up before it is 9.
   unsigned steps_to_nine = 0;
+  // What a carry from the last digit into the one before adds to the words
+  // (the last digit 9 to 0, the one before up by one), and how many more
+  // such carries there are before that digit is 9; none for one digit.
+  std::uint64_t carry_low = 0;
+  std::uint64_t carry_high = 0;
+  unsigned carries_to_nine = 0;
 };
 
 // The label of any card value, in plain decimal.
 CardLabel card_label(std::int32_t card);
 
-// The label one above a positive label whose last digit is 9.
+// The label one above a positive label whose last two digits are 9.
 CardLabel carried_label(const CardLabel& label);
 
 // Adds one to a label holding a positive decimal number.
 inline void increment_label(CardLabel& label) {
-  if (label.steps_to_nine == 0) {
-    label = carried_label(label);
+  if (label.steps_to_nine != 0) {
+    --label.steps_to_nine;
+    label.text.low += label.unit_low;
+    label.text.high += label.unit_high;
     return;
   }
-  --label.steps_to_nine;
-  label.text.low += label.unit_low;
-  label.text.high += label.unit_high;
+  if (label.carries_to_nine != 0) {
+    --label.carries_to_nine;
+    label.steps_to_nine = 9;
+    label.text.low += label.carry_low;
+    label.text.high += label.carry_high;
+    return;
+  }
+  label = carried_label(label);
 }
 
 }  // namespace strategy_batch

@@ -54,6 +54,7 @@ class WriteFaults : public ::testing::Test {
     std::string kind;
     std::string file;
 
+    // The case's digit: "poker.0N.out" holds N at index 7.
     std::size_t file_index() const { return static_cast<std::size_t>(file[7] - '1'); }
   };
 

@@ -1,7 +1,7 @@
 // The floor under writing the tool's files: the same files, of the same
 // sizes, written in the tool's pieces through a file stream, from one
-// buffer of the tool's size that stays in cache, so that all that is left
-// is the cost of the writes themselves. The pieces come from a plan made
+// buffer as large as the largest piece that stays in cache, so that all
+// that is left is the cost of the writes themselves. The pieces come from a plan made
 // before any timing from files the tool wrote:
 //   write_floor --plan FILE...   prints a plan line for each file: its name,
 //                                then the size of each piece the tool hands
@@ -18,17 +18,15 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "strategy_file.hpp"
 #include "strategy_writers.hpp"
 
 namespace {
 
-// The tool's large buffer, and the room it keeps for the block that crosses
-// its end.
+// The tool's large buffer, which it hands to its stream when full.
 constexpr std::size_t kBuffer = strategy_batch::kLargeCapacity;
-constexpr std::size_t kRoom = strategy_batch::kBlockRoom;
 
 // A piece ends at the first end of a block (every fourth newline) at or
 // past the buffer's size, as the tool flushes, and the last at the end of
@@ -65,23 +63,34 @@ int main(int argc, char** argv) {
     std::fputs("usage: write_floor --plan FILE... | write_floor PLAN\n", stderr);
     return 2;
   }
-  std::ifstream plan(argv[1]);
-  // Text of the tool's kind, made once by copies that double what is
-  // filled, so that the floor does no work a byte but its writes; every
-  // piece is written from it.
-  constexpr std::size_t kSize = kBuffer + kRoom;
-  const std::unique_ptr<char[]> buffer(new char[kSize]);
-  const std::string line = "1234567 check-bet: fold 0.123456\n";
-  std::memcpy(buffer.get(), line.data(), line.size());
-  for (std::size_t filled = line.size(); filled < kSize; filled *= 2) {
-    std::memcpy(buffer.get() + filled, buffer.get(), std::min(filled, kSize - filled));
-  }
-  for (std::string entry; std::getline(plan, entry);) {
+  // The plan, read whole before any file is written.
+  std::ifstream plan_file(argv[1]);
+  std::vector<std::pair<std::string, std::vector<std::size_t>>> plan;
+  std::size_t largest = 0;
+  for (std::string entry; std::getline(plan_file, entry);) {
     std::istringstream fields(entry);
-    std::string name;
-    fields >> name;
-    std::ofstream out(name);
+    plan.emplace_back();
+    fields >> plan.back().first;
     for (std::size_t size = 0; fields >> size;) {
+      plan.back().second.push_back(size);
+      largest = std::max(largest, size);
+    }
+  }
+  // Text of the tool's kind, as much as the largest piece takes (the tool
+  // too takes its large buffer only for a large file), made once by copies
+  // that double what is filled, so that the floor does no work a byte but
+  // its writes; every piece is written from it.
+  const std::unique_ptr<char[]> buffer(new char[largest + 1]);
+  const std::string line = "1234567 check-bet: fold 0.123456\n";
+  for (std::size_t filled = 0; filled < largest;) {
+    const std::size_t length =
+        filled == 0 ? std::min(line.size(), largest) : std::min(filled, largest - filled);
+    std::memcpy(buffer.get() + filled, filled == 0 ? line.data() : buffer.get(), length);
+    filled += length;
+  }
+  for (const auto& [name, sizes] : plan) {
+    std::ofstream out(name);
+    for (const std::size_t size : sizes) {
       out.write(buffer.get(), static_cast<std::streamsize>(size));
     }
     out.close();

@@ -12,9 +12,8 @@ namespace strategy_batch {
 // buffer at a time, so the per-call cost of the stream is paid once for
 // thousands of cards. A small file keeps to 64 KiB on the stack, which
 // costs no allocation; a file of more than kLargeFileCards cards, which
-// outgrows it many times over, takes 1 MiB, in fewer and larger write
-// calls (performance.md gives the trade). Each keeps kBlockRoom bytes
-// beyond its capacity (strategy_file.hpp).
+// outgrows it many times over, takes 1 MiB, for fewer and larger write
+// calls. Each keeps kBlockRoom bytes beyond its capacity (strategy_file.hpp).
 inline constexpr std::size_t kSmallCapacity = std::size_t{64} * 1024;
 inline constexpr std::size_t kLargeCapacity = std::size_t{1024} * 1024;
 inline constexpr std::int32_t kLargeFileCards = 10000;

@@ -14,18 +14,19 @@
 
 #include "printf_oracle.hpp"
 #include "recording_buffer.hpp"
+#include "strategy_file.hpp"
 #include "text_difference.hpp"
 #include "text_lines.hpp"
 
 // The large block buffer is taken with a nothrow array new; while
 // `refuse_large_buffers` is set, this replacement refuses every request of
-// a mebibyte or more, as a process out of memory would.
+// its size or more, as a process out of memory would.
 namespace {
 bool refuse_large_buffers = false;
 }  // namespace
 
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  if (refuse_large_buffers && size >= std::size_t{1024} * 1024) {
+  if (refuse_large_buffers && size >= strategy_batch::kLargeCapacity) {
     return nullptr;
   }
   try {
@@ -200,7 +201,9 @@ TEST(BothStrategies, LargeFilesMatchPrintfAcrossBufferFlushes) {
 TEST(BothStrategies, WithoutMemoryForTheLargeBufferWriteTheSameFiles) {
   // Far more than the small buffer holds, and less than the large one.
   constexpr std::int32_t kCards = 30011;
-  constexpr std::streamsize kSmallBuffer = 64 * 1024 + 1024;
+  static_assert(kCards > kLargeFileCards);
+  // A write from the small buffer: its capacity and at most one block more.
+  constexpr auto kSmallBuffer = static_cast<std::streamsize>(kSmallCapacity + kBlockRoom);
   for (const bool linear : {true, false}) {
     SCOPED_TRACE(linear ? "linear" : "pure");
     for (const bool refused : {false, true}) {

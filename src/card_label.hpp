@@ -29,7 +29,8 @@ struct CardLabel {
 // The label of any card value, in plain decimal.
 CardLabel card_label(std::int32_t card);
 
-// The label one above a positive label whose last two digits are 9.
+// The label one above a positive label that ends in 9, with a 9 or nothing
+// before it: the carry that increment_label cannot make in place.
 CardLabel carried_label(const CardLabel& label);
 
 // Adds one to a label holding a positive decimal number.

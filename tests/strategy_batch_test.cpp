@@ -27,19 +27,15 @@
 namespace strategy_batch {
 namespace {
 
-using testing::as_text_file;
 using testing::CardCounts;
 using testing::expect_silent_success;
 using testing::expected_file;
 using testing::expected_files;
-using testing::ExpectedFiles;
 using testing::file_name;
-using testing::kLinearCases;
 using testing::read_file;
 using testing::run_tool;
 using testing::same_text;
 using testing::TempDir;
-using testing::ToolRun;
 using testing::write_file;
 
 constexpr const char* kExampleInput = "3 0 0 1 0 0 2 0 0 4 0 0 2 0 0 0 0 0 -1 0 0 12 0 0\n";

@@ -42,7 +42,6 @@ namespace {
 using testing::lines_of;
 using testing::RecordingBuffer;
 using testing::reference_strategy_file;
-using testing::ReferenceStrategy;
 using testing::same_text;
 
 std::string card_count_name(std::int32_t card_count) { return "N = " + std::to_string(card_count); }

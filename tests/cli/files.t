@@ -1,6 +1,6 @@
 What happens to the eight files, whatever the platform.
 
-  $ counts() { for f in poker.0?.out; do tail -n 1 "$f" | cut -d ' ' -f 1; done | paste -s -d ' ' -; }
+  $ . "$TRANSCRIPT_HELPERS/counts.sh"
 
 All eight are written, and nothing else, whatever the arguments: the tool
 takes no options.

@@ -1,9 +1,7 @@
 How the card count of each case follows from the integers on standard
-input. counts prints the eight card counts in case order: each file's last
-line starts with its card count, the label of its last card (a count of 1
-or less writes the one block of that label).
+input; counts (counts.sh) prints the eight card counts in case order.
 
-  $ counts() { for f in poker.0?.out; do tail -n 1 "$f" | cut -d ' ' -f 1; done | paste -s -d ' ' -; }
+  $ . "$TRANSCRIPT_HELPERS/counts.sh"
 
 Every input here writes a few kB. A tool that misread one as a card count
 near 2^31 would write terabytes; the limit of 10 MB a file stops it at once.

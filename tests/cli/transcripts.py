@@ -3,8 +3,9 @@
 the README and the manual page, which cram cannot read itself.
 
     transcripts.py run --path DIR --work DIR FILE...
-        Runs each FILE with cram3, with DIR first on the PATH. A .t file runs
-        as it is; a Markdown document's ```console blocks and a manual page's
+        Runs each FILE with cram3, with DIR first on the PATH and the folder
+        of this script, which holds counts.sh, as TRANSCRIPT_HELPERS. A .t
+        file runs as it is; a Markdown document's ```console blocks and a manual page's
         .EX blocks with "$ " prompts run as FILE.t, each block in a new
         empty folder, on the document's own line numbers, so that a
         difference shows at the line of the document where it is.
@@ -56,15 +57,12 @@ def cram_lines(path):
     for number, line in enumerate(lines, 1):
         if block is None and line == opening:
             block = []
-            out.append(None)
         elif block is not None and line == closing:
-            start = len(out) - 1
             if any(text.startswith("$ ") for text in block):
-                out[start] = '  $ cd "$(mktemp -d)"'
+                out.append('  $ cd "$(mktemp -d)"')
                 out.extend("  " + text for text in block)
             else:
-                out[start] = ""
-                out.extend("" for _ in block)
+                out.extend("" for _ in range(len(block) + 1))
             out.append("")
             block = None
         elif block is not None:
@@ -78,8 +76,7 @@ def cram_lines(path):
         problems.append(f"{path}: the block opened at the end is never closed")
     if problems:
         sys.exit("\n".join(problems))
-    # A document's last line becomes the test's last line.
-    return [line if line is not None else "" for line in out]
+    return out
 
 
 def section_commands(path, heading):
@@ -130,6 +127,8 @@ def run(arguments):
         tests.append(target)
     environment = dict(os.environ)
     environment["PATH"] = os.path.abspath(path_dir) + os.pathsep + environment.get("PATH", "")
+    # The shell functions that the tests' own transcripts source.
+    environment["TRANSCRIPT_HELPERS"] = os.path.dirname(os.path.abspath(__file__))
     return subprocess.run([cram, "--shell=/bin/sh", *tests], env=environment).returncode
 
 

@@ -2,7 +2,7 @@ Each file that cannot be opened, written or closed gets one line on
 standard error and makes the exit status 1; every other file is still
 written in full.
 
-  $ counts() { for f in poker.0?.out; do tail -n 1 "$f" | cut -d ' ' -f 1; done | paste -s -d ' ' -; }
+  $ . "$TRANSCRIPT_HELPERS/counts.sh"
 
 A folder in the way of a file:
 

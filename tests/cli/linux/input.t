@@ -1,6 +1,6 @@
 A Ctrl-Z byte is no number on Linux: it stops the reading as a letter does.
 
-  $ counts() { for f in poker.0?.out; do tail -n 1 "$f" | cut -d ' ' -f 1; done | paste -s -d ' ' -; }
+  $ . "$TRANSCRIPT_HELPERS/counts.sh"
   $ printf '5 0 0 \032 0 0 3 0 0 4 0 0' | strategy_batch
   $ counts
   5 0 0 0 0 0 0 0

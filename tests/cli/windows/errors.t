@@ -2,7 +2,7 @@ The error lines in the words of Windows' C library, as the tool prints them
 under Wine when a POSIX shell makes the redirections: standard error is a
 text stream, with a carriage return before each newline.
 
-  $ counts() { for f in poker.0?.out; do tail -n 1 "$f" | cut -d ' ' -f 1; done | paste -s -d ' ' -; }
+  $ . "$TRANSCRIPT_HELPERS/counts.sh"
   $ mkdir poker.03.out
   $ printf '3 0 0 1 0 0 2 0 0 4 0 0' | strategy_batch
   strategy_batch: poker.03.out: Permission denied\r (esc)

@@ -1,7 +1,7 @@
 Windows reads standard input as text: a Ctrl-Z byte ends the input, and the
 cases after it keep the last card count read.
 
-  $ counts() { for f in poker.0?.out; do tail -n 1 "$f" | cut -d ' ' -f 1; done | paste -s -d ' ' -; }
+  $ . "$TRANSCRIPT_HELPERS/counts.sh"
   $ printf '5 0 0 \032 0 0 3 0 0 4 0 0' | strategy_batch
   $ counts
   5 5 5 5 5 5 5 5

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "kept_spelling.hpp"
 #include "linear_probabilities.hpp"
+#include "text/probability_text.hpp"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "strategy_batch.hpp"
 
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 
-#include "error_text.hpp"
 #include "strategy_writers.hpp"
 
 namespace strategy_batch {
@@ -12,6 +12,11 @@ namespace {
 // The error left by the operation that just failed. A failure that set no
 // error number is still a failure, so it gets a generic one.
 int last_error() { return errno != 0 ? errno : EIO; }
+
+// The C library's own wording for an error number ("No space left on
+// device"), which differs from one system to another. The tool runs on one
+// thread, so strerror's shared buffer is safe.
+const char* error_text(int error) { return std::strerror(error); }
 
 // Reads the case's integers. The first time the input fails, asks why
 // before anything else can change errno, and keeps a read error in

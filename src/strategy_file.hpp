@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "text_chunk.hpp"
+#include "text/text_chunk.hpp"
 
 namespace strategy_batch {
 

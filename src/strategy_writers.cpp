@@ -6,9 +6,9 @@
 #include <memory>
 #include <new>
 
-#include "card_label.hpp"
-#include "kept_spelling.hpp"
 #include "strategy_file.hpp"
+#include "text/card_label.hpp"
+#include "text/probability_text.hpp"
 
 // The probabilities are binary64 sums, and the files print their rounding
 // residues: arithmetic in a wider format (x87, FLT_EVAL_METHOD 2) would round

@@ -1,5 +1,5 @@
 // Card labels counted up in place, across every carry into a new digit.
-#include "card_label.hpp"
+#include "text/card_label.hpp"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "card_label.hpp"
-#include "kept_spelling.hpp"
 #include "printf_oracle.hpp"
+#include "text/card_label.hpp"
+#include "text/probability_text.hpp"
 
 namespace strategy_batch {
 namespace {

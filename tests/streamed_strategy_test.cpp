@@ -123,12 +123,9 @@ INSTANTIATE_TEST_SUITE_P(CardCounts, LinearStrategyStreamed,
 
 // From N = 2^24 + 2 on, N - 1 has no exact float: a step computed through
 // float writes other numbers there (the first at card 40,257), and only a
-// file that long shows it. Under emulation the file takes minutes, and the
-// test skips.
+// file that long shows it. Under qemu-user the file takes minutes, and the
+// build leaves this test out.
 TEST(LinearStrategyStreamedBeyondFloat, MatchesPrintfCardByCard) {
-  if (STRATEGY_BATCH_EMULATED) {
-    GTEST_SKIP() << "16,777,218 cards take minutes under emulation";
-  }
   expect_streamed_file_matches_printf((1 << 24) + 2);
 }
 

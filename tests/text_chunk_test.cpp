@@ -1,5 +1,5 @@
 // Short texts in machine words, in memory order on every machine.
-#include "text_chunk.hpp"
+#include "text/text_chunk.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // 128-bit type compute it, and the way this build computes it; each against
 // a long multiplication by 16-bit digits and, where the compiler has one,
 // the 128-bit type.
-#include "wide_integer.hpp"
+#include "text/wide_integer.hpp"
 
 #include <gtest/gtest.h>
 

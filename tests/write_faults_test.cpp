@@ -61,9 +61,6 @@ class WriteFaults : public ::testing::Test {
   // Runs the batch once without a fault, to learn which file each counted
   // call wrote or closed.
   void SetUp() override {
-    if (std::string(STRATEGY_BATCH_FAULT_INJECTOR).empty()) {
-      GTEST_SKIP() << "faults are injected with LD_PRELOAD, in native Linux builds only";
-    }
     expected_ = expected_files(kCounts);
     const TempDir clean;
     const TempDir log_folder;

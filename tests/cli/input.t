@@ -3,6 +3,12 @@ input; counts (counts.sh) prints the eight card counts in case order.
 
   $ . "$TRANSCRIPT_HELPERS/counts.sh"
 
+The rules hold whatever locale the environment names: the suite runs this
+file in the C locale and in two whose numbers take a comma or a full stop,
+de_DE.UTF-8 and en_US.UTF-8.
+
+  $ export LC_ALL="$TRANSCRIPT_LOCALE"
+
 Every input here writes a few kB. A tool that misread one as a card count
 near 2^31 would write terabytes; the limit of 10 MB a file stops it at once.
 
@@ -69,6 +75,20 @@ rest stops the reading.
   $ printf '12abc 0 0 5 0 0' | strategy_batch
   $ counts
   12 12 12 12 12 12 12 12
+
+A comma or a full stop stops a number too, even where the locale writes
+decimals with it (2,5 in de_DE) or groups digits with it (1.001 in de_DE,
+1,001 in en_US).
+
+  $ printf '2,5 0 0 4 0 0' | strategy_batch
+  $ counts
+  2 2 2 2 2 2 2 2
+  $ printf '1.001 0 0 5 0 0' | strategy_batch
+  $ counts
+  1 1 1 1 1 1 1 1
+  $ printf '3 0 0 1,001 0 0 5 0 0' | strategy_batch
+  $ counts
+  3 1 1 1 1 1 1 1
 
 A number outside the 32-bit range reads as the nearest bound and stops the
 reading. (Above the range the bound is 2147483647, whose files would take

@@ -2,9 +2,15 @@
 """Runs transcripts with cram: the tests' own .t files, and the examples of
 the README and the manual page, which cram cannot read itself.
 
-    transcripts.py run --path DIR --work DIR FILE...
+    transcripts.py run --path DIR --work DIR [--locale NAME]
+                       [--locale-path DIR] [--line-end crlf] FILE...
         Runs each FILE with cram3, with DIR first on the PATH and the folder
-        of this script, which holds counts.sh, as TRANSCRIPT_HELPERS. A .t
+        of this script, which holds the helpers that the transcripts source,
+        as TRANSCRIPT_HELPERS. cram runs every test in the C locale; a
+        transcript that takes TRANSCRIPT_LOCALE, the NAME given, sets it
+        itself, found in the locale folder given (LOCPATH).
+        TRANSCRIPT_LINE_END says how the build writes a text file's line
+        ends: crlf, or lf unless given. A .t
         file runs as it is; a Markdown document's ```console blocks and a manual page's
         .EX blocks with "$ " prompts run as FILE.t, each block in a new
         empty folder, on the document's own line numbers, so that a
@@ -97,12 +103,17 @@ def section_commands(path, heading):
 
 def run(arguments):
     path_dir, work, files = None, None, []
+    settings = {"TRANSCRIPT_LOCALE": "C", "TRANSCRIPT_LINE_END": "lf"}
+    options = {"--locale": "TRANSCRIPT_LOCALE", "--locale-path": "LOCPATH",
+               "--line-end": "TRANSCRIPT_LINE_END"}
     while arguments:
         argument = arguments.pop(0)
         if argument == "--path":
             path_dir = arguments.pop(0)
         elif argument == "--work":
             work = arguments.pop(0)
+        elif argument in options:
+            settings[options[argument]] = arguments.pop(0)
         else:
             files.append(argument)
     if not (path_dir and work and files):
@@ -126,6 +137,7 @@ def run(arguments):
                 out.write("\n".join(cram_lines(file)))
         tests.append(target)
     environment = dict(os.environ)
+    environment.update(settings)
     environment["PATH"] = os.path.abspath(path_dir) + os.pathsep + environment.get("PATH", "")
     # The shell functions that the tests' own transcripts source.
     environment["TRANSCRIPT_HELPERS"] = os.path.dirname(os.path.abspath(__file__))

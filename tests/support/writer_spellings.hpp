@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "chunk_text.hpp"
-#include "kept_spelling.hpp"
 #include "printf_oracle.hpp"
+#include "text/probability_text.hpp"
 
 namespace strategy_batch::testing {
 

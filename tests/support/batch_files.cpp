@@ -2,26 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "strategy_batch.hpp"
-
 #include "printf_oracle.hpp"
 #include "text_difference.hpp"
 #include "tool_runner.hpp"
 
 namespace strategy_batch::testing {
-
-CardCounts counts_read(const std::string& input) {
-  std::istringstream in(input);
-  CaseParams params;
-  CardCounts counts{};
-  for (std::int32_t& count : counts) {
-    read_case_params(in, params);
-    count = params.card_count;
-  }
-  return counts;
-}
 
 std::string file_name(std::size_t index) { return "poker.0" + std::to_string(index + 1) + ".out"; }
 

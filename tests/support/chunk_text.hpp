@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "text_chunk.hpp"
+#include "text/text_chunk.hpp"
 
 namespace strategy_batch::testing {
 

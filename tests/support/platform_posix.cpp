@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <locale.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,14 +70,5 @@ int run_process(const ProcessSpec& spec) {
 }
 
 std::filesystem::path built_tool() { return STRATEGY_BATCH_TOOL; }
-
-bool locale_installed(const char* name) {
-  const locale_t probe = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr));
-  if (probe == static_cast<locale_t>(nullptr)) {
-    return false;
-  }
-  freelocale(probe);
-  return true;
-}
 
 }  // namespace strategy_batch::testing

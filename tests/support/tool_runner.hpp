@@ -42,8 +42,4 @@ void write_file(const std::filesystem::path& path, const std::string& content);
 // return before each newline where text files are translated.
 std::string as_text_file(const std::string& text);
 
-// The other way: a text file's bytes with each carriage return before a
-// newline taken off where text files are translated, as they are read.
-std::string from_text_file(const std::string& bytes);
-
 }  // namespace strategy_batch::testing

@@ -1,4 +1,4 @@
-#include "card_label.hpp"
+#include "text/card_label.hpp"
 
 #include <charconv>
 #include <cstddef>

@@ -15,10 +15,6 @@ struct ToolRun;
 
 using CardCounts = std::array<std::int32_t, 8>;
 
-// The card count of each case, read from `input` in this process into one
-// record, as the batch reads them.
-CardCounts counts_read(const std::string& input);
-
 // "poker.01.out" for the first case, to "poker.08.out".
 std::string file_name(std::size_t index);
 

@@ -1,17 +1,96 @@
-// The text of a probability that moves by small steps, kept from value to
-// value while the value still rounds to the same six digits, and changed
-// in its last two digits when only those move.
+// The text of a probability as "%g" writes it: six significant digits,
+// trailing zeros removed, the newline that ends its lines after it. A
+// probability that moves by small steps keeps its text from value to value
+// while the value still rounds to the same six digits, and changes only its
+// last two digits when only those move. Everything the writers need to
+// spell a probability lives here; the 128-bit products are wide_integer's.
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
-#include "probability_format.hpp"
-#include "text_chunk.hpp"
-#include "wide_integer.hpp"
+#include "text/text_chunk.hpp"
+#include "text/wide_integer.hpp"
 
 namespace strategy_batch {
+
+// Decimal exponent of `value`, floor(log10(value)), for value in [1e-4, 1].
+// The comparisons are exact: each of the doubles 0.1, 0.01 and 0.001 lies a
+// little above the power of ten it stands for, so a double is at least the
+// real 10^-k exactly when it is at least the double nearest 10^-k.
+inline int decimal_exponent(double value) {
+  if (value >= 0.1) {
+    return value >= 1.0 ? 0 : -1;
+  }
+  if (value >= 0.01) {
+    return -2;
+  }
+  return value >= 0.001 ? -3 : -4;
+}
+
+// `high` plus the fraction `low` / 2^64, rounded to the nearest integer,
+// ties to even, as the C library rounds: up when the fraction is above one
+// half (its top bit set and any bit below it), or exactly one half (the top
+// bit alone) and `high` is odd; else down.
+inline std::uint64_t round_half_to_even(std::uint64_t high, std::uint64_t low) {
+  const std::uint64_t half = low >> 63;
+  const auto rest = static_cast<std::uint64_t>((low << 1) != 0);
+  return high + (half & (rest | (high & 1)));
+}
+
+// "00" to "99", two characters per entry, as 16-bit words of text.
+inline constexpr std::array<std::uint16_t, 100> kDigitPairs = [] {
+  std::array<std::uint16_t, 100> pairs{};
+  for (unsigned i = 0; i < 100; ++i) {
+    pairs[i] = static_cast<std::uint16_t>((('0' + i % 10) << 8) | ('0' + i / 10));
+  }
+  return pairs;
+}();
+
+// The six digits as text in a word, the first digit in the lowest byte and
+// the top two bytes zero. The three pairs are looked up independently of
+// each other, which keeps the dependency chain short.
+inline std::uint64_t six_digit_text(std::uint32_t digits) {
+  return std::uint64_t{kDigitPairs[digits / 10000]} |
+         (std::uint64_t{kDigitPairs[digits / 100 % 100]} << 16) |
+         (std::uint64_t{kDigitPairs[digits % 100]} << 32);
+}
+
+// The digits of a digit text without their trailing zeros, then the
+// newline that ends a probability's lines, as one word of text.
+struct DigitLine {
+  std::uint64_t text;
+  unsigned length;
+};
+
+inline DigitLine digit_line(std::uint64_t digit_text) {
+  // As digit values the trailing zero digits and the two empty bytes above
+  // them are zero bytes, and the first digit never is.
+  const std::uint64_t digit_values = digit_text - 0x0000303030303030ULL;
+  const auto digit_count = static_cast<unsigned>(8 - std::countl_zero(digit_values) / 8);
+  return {(digit_text & ((std::uint64_t{1} << (8 * digit_count)) - 1)) |
+              (std::uint64_t{'\n'} << (8 * digit_count)),
+          digit_count + 1};
+}
+
+// A positive normal double as significand * 2^-shift exactly, with its
+// 53-bit significand (the hidden bit included). Any other double gets
+// fields too, read from its bits alone, and round_in_decade relies on them:
+// the shift is 1075 less the sign and exponent bits taken together, so it
+// is 1075 for 0 and the subnormals and wraps around to above 2^31 for a
+// negative value, an infinity or a NaN.
+struct ExactBinary {
+  std::uint64_t significand;
+  unsigned shift;
+};
+
+inline ExactBinary exact_binary(double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  return {(bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52),
+          static_cast<unsigned>(1075 - static_cast<int>(bits >> 52))};
+}
 
 // A probability's text, followed by the newline that ends its lines, and
 // what a next value needs to keep it: the six digits it spells and their

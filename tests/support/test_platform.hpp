@@ -1,7 +1,7 @@
 // What the tests need of the system that differs between POSIX systems and
 // Windows (platform_posix.cpp, platform_windows.cpp): starting a program with
 // its standard streams taken from and put into files, in a working folder of
-// its own; locales.
+// its own; how text files are written; locale names.
 #pragma once
 
 #include <filesystem>
@@ -51,9 +51,6 @@ int run_process(const ProcessSpec& spec);
 
 // The built tool, which the build puts beside the test binaries.
 std::filesystem::path built_tool();
-
-// Whether a locale of this name is installed.
-bool locale_installed(const char* name);
 
 #if defined(_WIN32)
 // The C library translates text files: a newline is written as a carriage

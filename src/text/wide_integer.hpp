@@ -4,7 +4,6 @@
 // x86), with the same results.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
 namespace strategy_batch {
@@ -40,23 +39,6 @@ inline UInt128 multiply(std::uint64_t a, std::uint64_t b) {
 #else
   return multiply_by_halves(a, b);
 #endif
-}
-
-// A positive normal double as significand * 2^-shift exactly, with its
-// 53-bit significand (the hidden bit included). Any other double gets
-// fields too, read from its bits alone, and round_in_decade relies on them:
-// the shift is 1075 less the sign and exponent bits taken together, so it
-// is 1075 for 0 and the subnormals and wraps around to above 2^31 for a
-// negative value, an infinity or a NaN.
-struct ExactBinary {
-  std::uint64_t significand;
-  unsigned shift;
-};
-
-inline ExactBinary exact_binary(double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
-  return {(bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52),
-          static_cast<unsigned>(1075 - static_cast<int>(bits >> 52))};
 }
 
 }  // namespace strategy_batch

@@ -105,13 +105,4 @@ std::filesystem::path built_tool() {
   return std::filesystem::path(std::string(path, length)).parent_path() / "strategy_batch.exe";
 }
 
-bool locale_installed(const char* name) {
-  const _locale_t probe = _create_locale(LC_ALL, name);
-  if (probe == nullptr) {
-    return false;
-  }
-  _free_locale(probe);
-  return true;
-}
-
 }  // namespace strategy_batch::testing

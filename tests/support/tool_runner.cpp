@@ -56,19 +56,6 @@ std::string as_text_file(const std::string& text) {
   return translated;
 }
 
-std::string from_text_file(const std::string& bytes) {
-  if (!kTextModeTranslates) {
-    return bytes;
-  }
-  std::string text;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\r' || i + 1 == bytes.size() || bytes[i + 1] != '\n') {
-      text += bytes[i];
-    }
-  }
-  return text;
-}
-
 namespace {
 
 // Standard output and error go through files beside the working folder,

@@ -5,8 +5,8 @@
 // before any timing from files the tool wrote:
 //   write_floor --plan FILE...   prints a plan line for each file: its name,
 //                                then the size of each piece the tool hands
-//                                the stream (the whole blocks that fill its
-//                                1 MiB buffer, then the rest);
+//                                the stream (its whole buffer of 1 MiB each
+//                                time, then the rest);
 //   write_floor PLAN             writes those files into the current folder.
 #include <algorithm>
 #include <cstddef>
@@ -25,12 +25,10 @@
 
 namespace {
 
-// The tool's large buffer, which it hands to its stream when full.
-constexpr std::size_t kBuffer = strategy_batch::kLargeCapacity;
+// The tool's buffer, which it hands to its stream whole when full.
+constexpr std::size_t kBuffer = strategy_batch::kBufferCapacity;
 
-// A piece ends at the first end of a block (every fourth newline) at or
-// past the buffer's size, as the tool flushes, and the last at the end of
-// the file.
+// Every piece is the buffer's capacity but the last, which ends the file.
 int print_plan(int count, char** files) {
   for (int f = 0; f < count; ++f) {
     std::ifstream in(files[f], std::ios::binary);
@@ -40,13 +38,9 @@ int print_plan(int count, char** files) {
     }
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::printf("%s", std::filesystem::path(files[f]).filename().string().c_str());
-    std::size_t newlines = 0;
     std::size_t piece = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      if (bytes[i] == '\n' && ++newlines % 4 == 0 && i + 1 - piece >= kBuffer) {
-        std::printf(" %zu", i + 1 - piece);
-        piece = i + 1;
-      }
+    for (; bytes.size() - piece > kBuffer; piece += kBuffer) {
+      std::printf(" %zu", kBuffer);
     }
     std::printf(" %zu\n", bytes.size() - piece);
   }

@@ -1,10 +1,8 @@
 #include "strategy_writers.hpp"
 
-#include <array>
 #include <cfloat>
 #include <cstddef>
-#include <memory>
-#include <new>
+#include <cstring>
 
 #include "strategy_file.hpp"
 #include "text/card_label.hpp"
@@ -19,30 +17,36 @@ static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must be evaluated in bina
 namespace strategy_batch {
 namespace {
 
+// One buffer for the whole batch, in static storage: a page of it costs
+// nothing until a block is built there, so a small file touches a page or
+// two, and no case allocates. The writers run one at a time, on the one
+// thread of the tool.
+alignas(4096) char batch_buffer[kBufferCapacity + kBlockRoom];
+
 struct BlockBuffer {
   std::ostream& out;
-  char* begin;
-  // Where the next block goes, and where the buffer is full.
+  // Where the next block goes.
   char* end;
-  char* full;
 };
 
-// Hands the gathered blocks to the stream in one write, which marks the
-// stream bad when its buffer takes fewer.
-void flush_blocks(BlockBuffer& buffer) {
-  buffer.out.write(buffer.begin, buffer.end - buffer.begin);
-  buffer.end = buffer.begin;
+char* const kBufferStart = batch_buffer;
+char* const kBufferFull = batch_buffer + kBufferCapacity;
+
+// Hands the stream one whole piece of the capacity, which marks the stream
+// bad when its buffer takes fewer, and moves the part of the block past it
+// to the start of the buffer. Returns whether the stream is still good:
+// once it has failed there is nothing more to build for it.
+bool hand_full_piece(BlockBuffer& buffer) {
+  buffer.out.write(kBufferStart, static_cast<std::streamsize>(kBufferCapacity));
+  const auto carried = static_cast<std::size_t>(buffer.end - kBufferFull);
+  std::memcpy(kBufferStart, kBufferFull, carried);
+  buffer.end = kBufferStart + carried;
+  return static_cast<bool>(buffer.out);
 }
 
-// Whether one more block may be built: a full buffer is handed to the
-// stream first, and once the stream has failed there is nothing more to
-// build for it.
+// Whether one more block may be built: a full buffer is handed on first.
 bool room_for_block(BlockBuffer& buffer) {
-  if (buffer.end >= buffer.full) {
-    flush_blocks(buffer);
-    return static_cast<bool>(buffer.out);
-  }
-  return true;
+  return buffer.end < kBufferFull || hand_full_piece(buffer);
 }
 
 // The card walk both strategies share: the blocks for cards 1 to N-1, then
@@ -54,21 +58,7 @@ void write_blocks(std::ostream& out, std::int32_t card_count, AppendBlock append
   if (!out) {
     return;
   }
-  // Both left uninitialized: only the written prefix is ever read.
-  std::array<char, kSmallCapacity + kBlockRoom> small;
-  std::unique_ptr<char[]> large;
-  std::size_t capacity = kSmallCapacity;
-  char* begin = small.data();
-  if (card_count > kLargeFileCards) {
-    // Without the memory for it the small buffer writes the same bytes, in
-    // more calls; running out must not cut the batch short.
-    large.reset(new (std::nothrow) char[kLargeCapacity + kBlockRoom]);
-    if (large) {
-      begin = large.get();
-      capacity = kLargeCapacity;
-    }
-  }
-  BlockBuffer buffer{out, begin, begin, begin + capacity};
+  BlockBuffer buffer{out, kBufferStart};
   if (card_count >= 2) {
     CardLabel label = card_label(1);
     for (std::int32_t card = 1; card < card_count; ++card) {
@@ -85,7 +75,9 @@ void write_blocks(std::ostream& out, std::int32_t card_count, AppendBlock append
   // The last label is made afresh rather than counted up: below two cards
   // it is N itself, which may be 0 or negative.
   buffer.end = append_block(buffer.end, card_label(card_count).text, true);
-  flush_blocks(buffer);
+  // The file's last piece: the rest, which may run past the capacity by
+  // a part of its last block.
+  out.write(kBufferStart, buffer.end - kBufferStart);
 }
 
 // The linear strategy's walk from card to card: builds each card's block

@@ -8,15 +8,14 @@
 
 namespace strategy_batch {
 
-// The block buffer: blocks are gathered in it and handed to the stream a
-// buffer at a time, so the per-call cost of the stream is paid once for
-// thousands of cards. A small file keeps to 64 KiB on the stack, which
-// costs no allocation; a file of more than kLargeFileCards cards, which
-// outgrows it many times over, takes 1 MiB, for fewer and larger write
-// calls. Each keeps kBlockRoom bytes beyond its capacity (strategy_file.hpp).
-inline constexpr std::size_t kSmallCapacity = std::size_t{64} * 1024;
-inline constexpr std::size_t kLargeCapacity = std::size_t{1024} * 1024;
-inline constexpr std::int32_t kLargeFileCards = 10000;
+// The block buffer: blocks are gathered in it and handed to the stream in
+// pieces of exactly kBufferCapacity bytes, but for a file's last piece, so
+// that the per-call cost of the stream is paid once for thousands of cards
+// and every write but the first starts at a page of the file. The capacity
+// is a whole number of pages (1 MiB, measured against 64 and 256 KiB in
+// docs/performance.md). The buffer keeps kBlockRoom bytes beyond it
+// (strategy_file.hpp) for the block that crosses it.
+inline constexpr std::size_t kBufferCapacity = std::size_t{1024} * 1024;
 
 // Linear mixed strategy: card 1 checks and folds with probability 0.9 and
 // bets and calls with 0.1; each higher card moves both by 0.9 / (N - 1),

@@ -6,7 +6,6 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
-#include <new>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -17,45 +16,20 @@
 #include "text_difference.hpp"
 #include "text_lines.hpp"
 
-// The large block buffer is taken with a nothrow array new; while
-// `refuse_large_buffers` is set, this replacement refuses every request of
-// its size or more, as a process out of memory would.
-namespace {
-bool refuse_large_buffers = false;
-}  // namespace
-
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  if (refuse_large_buffers && size >= strategy_batch::kLargeCapacity) {
-    return nullptr;
-  }
-  try {
-    return ::operator new[](size);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
-
 namespace strategy_batch {
 namespace {
 
-// A stream buffer that takes every byte and records what it was given: how
-// many bytes, the largest single write and, when asked, the text itself.
+// A stream buffer that takes every byte and records the size of each piece
+// it was handed and the text they make.
 class RecordingBuffer : public std::streambuf {
  public:
-  explicit RecordingBuffer(bool keep_text) : keep_text_(keep_text) {}
-
-  std::uint64_t bytes = 0;
-  std::streamsize largest_write = 0;
-  // Empty unless the buffer keeps the text.
+  std::vector<std::streamsize> pieces;
   std::string text;
 
  protected:
   std::streamsize xsputn(const char* data, std::streamsize count) override {
-    bytes += static_cast<std::uint64_t>(count);
-    largest_write = std::max(largest_write, count);
-    if (keep_text_) {
-      text.append(data, static_cast<std::size_t>(count));
-    }
+    pieces.push_back(count);
+    text.append(data, static_cast<std::size_t>(count));
     return count;
   }
   int_type overflow(int_type c) override {
@@ -65,9 +39,6 @@ class RecordingBuffer : public std::streambuf {
     }
     return traits_type::not_eof(c);
   }
-
- private:
-  bool keep_text_;
 };
 
 using testing::lines_of;
@@ -227,32 +198,43 @@ TEST(BothStrategies, LargeFilesMatchPrintfAcrossBufferFlushes) {
   }
 }
 
-TEST(BothStrategies, WithoutMemoryForTheLargeBufferWriteTheSameFiles) {
-  // Far more than the small buffer holds, and less than the large one.
-  constexpr std::int32_t kCards = 30011;
-  static_assert(kCards > kLargeFileCards);
-  // A write from the small buffer: its capacity and at most one block more.
-  constexpr auto kSmallBuffer = static_cast<std::streamsize>(kSmallCapacity + kBlockRoom);
-  for (const bool linear : {true, false}) {
-    SCOPED_TRACE(linear ? "linear" : "pure");
-    for (const bool refused : {false, true}) {
-      // The largest write tells the block buffer that a writer used.
-      RecordingBuffer buffer(true);
-      std::ostream out(&buffer);
-      refuse_large_buffers = refused;
-      if (linear) {
-        write_linear_strategy(out, kCards);
-      } else {
-        write_pure_strategy(out, kCards);
+// Every piece that a writer hands its stream is the buffer's capacity, a
+// whole number of pages, but for the file's last; the blocks run on across
+// the ends of the pieces, and the pieces joined are the file. The card
+// counts give files of one short piece, of one piece and some 10 kB (linear,
+// 10,150 cards: 1,059,879 bytes), and of many pieces.
+TEST(BothStrategies, HandTheStreamWholePiecesOfTheCapacity) {
+  constexpr auto kCapacity = static_cast<std::streamsize>(kBufferCapacity);
+  static_assert(kBufferCapacity % 4096 == 0);
+  struct Row {
+    bool linear;
+    std::int32_t card_count;
+  };
+  for (const Row row : {Row{true, 10}, Row{true, 10150}, Row{true, 100003}, Row{false, 300001}}) {
+    const std::string name =
+        std::string(row.linear ? "linear, " : "pure, ") + card_count_name(row.card_count);
+    SCOPED_TRACE(name);
+    RecordingBuffer buffer;
+    std::ostream out(&buffer);
+    (row.linear ? write_linear_strategy : write_pure_strategy)(out, row.card_count);
+    const std::string expected = reference_strategy_file(row.card_count, row.linear);
+    ASSERT_TRUE(same_text(name, buffer.text, expected));
+    ASSERT_FALSE(buffer.pieces.empty());
+    std::size_t ends_inside_a_block = 0;
+    std::size_t offset = 0;
+    for (std::size_t i = 0; i + 1 < buffer.pieces.size(); ++i) {
+      EXPECT_EQ(buffer.pieces[i], kCapacity) << "piece " << i + 1 << " of " << buffer.pieces.size();
+      offset += static_cast<std::size_t>(buffer.pieces[i]);
+      // A block ends where a line that starts "<label> open:" follows.
+      const std::size_t next_line = expected.rfind('\n', offset - 1) + 1;
+      if (next_line != offset || expected.compare(expected.find(' ', offset), 6, " open:") != 0) {
+        ++ends_inside_a_block;
       }
-      refuse_large_buffers = false;
-      EXPECT_TRUE(same_text(refused ? "small buffer" : "large buffer", buffer.text,
-                            reference_strategy_file(kCards, linear)));
-      if (refused) {
-        EXPECT_LE(buffer.largest_write, kSmallBuffer) << "the small buffer takes over";
-      } else {
-        EXPECT_GT(buffer.largest_write, kSmallBuffer) << "the large buffer is used";
-      }
+    }
+    EXPECT_GT(buffer.pieces.back(), 0);
+    EXPECT_LT(buffer.pieces.back(), kCapacity + static_cast<std::streamsize>(kBlockRoom));
+    if (buffer.pieces.size() > 2) {
+      EXPECT_GT(ends_inside_a_block, 0U) << "no block runs on from one piece into the next";
     }
   }
 }

@@ -1,7 +1,7 @@
 // Each write and close of a batch's files failed, interrupted or cut short
 // in turn, by write_faults.cpp loaded with LD_PRELOAD: which needs a tool
-// linked to the shared C library of this machine, so these tests skip in
-// the cross builds and on Windows.
+// linked to the shared C library of this machine, so the cross builds and
+// Windows leave these tests out.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -39,15 +39,15 @@ void expect_one_failed_file(const std::filesystem::path& folder, const ToolRun& 
   testing::expect_files(folder, expected, failed);
 }
 // Each write and close of the strategy files, in turn, fails or is cut
-// short (write_faults.cpp, loaded with LD_PRELOAD). The batch spans several
-// buffers in both of their sizes, so the calls are of every kind the
-// writers make: whole buffers, a buffer with the stream's own bytes before
-// it, the last short piece, the close.
+// short (write_faults.cpp, loaded with LD_PRELOAD). The batch's files span
+// several pieces of the writers' buffer, so the calls are of every kind the
+// writers make: whole pieces, the last short piece, a piece small enough
+// that the stream keeps it until the close, and the close.
 class WriteFaults : public ::testing::Test {
  protected:
   static constexpr const char* kInput =
-      "25000 0 0 3 0 0 12000 0 0 1 0 0 40000 0 0 0 0 0 9000 0 0 -1 0 0";
-  static constexpr CardCounts kCounts = {25000, 3, 12000, 1, 40000, 0, 9000, -1};
+      "60000 0 0 3 0 0 30000 0 0 1 0 0 100000 0 0 0 0 0 9000 0 0 -1 0 0";
+  static constexpr CardCounts kCounts = {60000, 3, 30000, 1, 100000, 0, 9000, -1};
 
   // A counted call: "write", "writev" or "close", and the file it touched.
   struct CountedCall {

@@ -20,14 +20,23 @@ file(WRITE "${PROJECT_BINARY_DIR}/cpack_source_date.cmake"
 set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_BINARY_DIR}/cpack_source_date.cmake")
 
 if(WIN32)
-  # The zip's guide is for the people who run the tool on Windows: plain
-  # text with the carriage returns that Notepad and every editor there
-  # show as line ends, opened with a double click.
-  configure_file("${PROJECT_SOURCE_DIR}/docs/windows-guide.txt" "${PROJECT_BINARY_DIR}/README.txt"
-                 @ONLY NEWLINE_STYLE CRLF)
-  install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" "${PROJECT_BINARY_DIR}/README.txt"
-                "${PROJECT_SOURCE_DIR}/CHANGELOG" "${PROJECT_SOURCE_DIR}/examples/cases.txt"
-          DESTINATION .)
+  # The zip's text files are for the people who run the tool on Windows:
+  # plain text with the carriage returns that Notepad and every editor
+  # there show as line ends, opened with a double click. The guide is the
+  # zip's README.txt.
+  set(zip_texts "")
+  foreach(pair "docs/windows-guide.txt:README.txt" "LICENSE:LICENSE" "CHANGELOG:CHANGELOG"
+               "examples/cases.txt:cases.txt")
+    string(REPLACE ":" ";" pair "${pair}")
+    list(GET pair 0 from)
+    list(GET pair 1 to)
+    file(READ "${PROJECT_SOURCE_DIR}/${from}" text)
+    string(REPLACE "\n" "\r\n" text "${text}")
+    file(WRITE "${PROJECT_BINARY_DIR}/zip/${to}" "${text}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${from}")
+    list(APPEND zip_texts "${PROJECT_BINARY_DIR}/zip/${to}")
+  endforeach()
+  install(FILES ${zip_texts} DESTINATION .)
   set(CPACK_PACKAGE_NAME "${PROJECT_NAME}")
   set(CPACK_PACKAGE_FILE_NAME "${PROJECT_NAME}-${PROJECT_VERSION}-win64")
   set(CPACK_GENERATOR "ZIP")

@@ -10,16 +10,22 @@
 #     batch in plain C stdio (baseline_strategy_batch_stdio);
 #   - the write floor's fixed cost, with an empty plan, against the tool's
 #     batch of one card per case;
-#   - one real file, linear and pure: wall time against the write floor
-#     (write_floor: the same files in the tool's pieces from a buffer of the
-#     tool's size in cache, through a file stream) and against dd copying the
-#     same bytes;
+#   - one real file, linear and pure, on the work folder's file system and
+#     on tmpfs (/dev/shm): wall time against the write floor (write_floor:
+#     the same files in the tool's pieces from a buffer of the tool's size
+#     in cache, through a file stream), against dd copying the same bytes,
+#     and against the plain batch on std::to_chars (baseline_strategy_batch_
+#     to_chars), whose files are checked to be the tool's first;
+#   - with --previous COMMIT, the tool of that commit, built here by its
+#     example preset, against this one: the real files above, eight cases of
+#     10^6 cards, the one-card batch and peak memory;
 #   - peak resident memory, every case at N cards, into /dev/null;
 #   - and, without --quick, the plain iostream batch (baseline_strategy_batch)
 #     for large linear and pure batches, and more card counts.
-# Usage: bench/compare.sh [--quick] [build folder]   (default: build/bench)
-# --quick skips every run that takes more than a few seconds, the iostream
-# references among them. RUNS sets the number of pairs (default 11); the
+# Usage: bench/compare.sh [--quick] [--previous COMMIT] [build folder]
+# (default build folder: build/bench). --quick skips every run that takes
+# more than a few seconds, the iostream references among them. RUNS sets
+# the number of pairs (default 11); the
 # small batch takes ten times as many. The work folder is made under TMPDIR
 # (default /tmp): its file system is that of the real files, and the first
 # line of the output names it, with the cores. A timed run that fails stops
@@ -30,27 +36,41 @@ set -euo pipefail
 shopt -s inherit_errexit
 
 quick=""
-if [[ "${1:-}" == "--quick" ]]; then
-  quick=1
-  shift
-fi
+previous_commit=""
+while [[ "${1:-}" == --* ]]; do
+  case "$1" in
+    --quick) quick=1; shift ;;
+    --previous) previous_commit="$2"; shift 2 ;;
+    *) echo "compare.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+done
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build/bench}" && pwd)"
 tool="$build/strategy_batch"
 iostream="$build/baseline_strategy_batch"
+to_chars="$build/baseline_strategy_batch_to_chars"
 stdio="$build/baseline_strategy_batch_stdio"
 floor="$build/write_floor"
 timed="$build/run_timed"
 runs="${RUNS:-11}"
-for binary in "$tool" "$iostream" "$stdio" "$floor" "$timed"; do
+for binary in "$tool" "$iostream" "$to_chars" "$stdio" "$floor" "$timed"; do
   [[ -x "$binary" ]] || { echo "missing $binary: run cmake --workflow --preset bench first" >&2; exit 1; }
 done
 
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+shm="$(mktemp -d -p /dev/shm)"
+trap 'rm -rf "$work" "$shm"' EXIT
 cd "$work"
+previous=""
+if [[ -n "$previous_commit" ]]; then
+  git clone -q "$root" previous-tree
+  git -C previous-tree checkout -q "$previous_commit"
+  cmake -S previous-tree -B previous-build -DCMAKE_BUILD_TYPE=Release -DSTRATEGY_BATCH_TESTS=OFF >/dev/null
+  cmake --build previous-build --target strategy_batch -j "$(nproc)" >/dev/null
+  previous="$work/previous-build/strategy_batch"
+fi
 echo "machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(nproc) cores;" \
-  "work folder on $(df -T . | awk 'NR == 2 {print $2}'); $runs pairs"
+  "work folder on $(df -T . | awk 'NR == 2 {print $2}'); $runs pairs${previous_commit:+; previous: $previous_commit}"
 echo
 
 . "$root/bench/cases_input.sh"
@@ -133,29 +153,62 @@ measure_b() { timed -C null "$floor" ../empty.plan; }
 pairs $((runs * 10))
 echo "| wall ms, one card per case, real files (reference: write floor, empty plan) | $(row 1 2) its time |"
 echo "| CPU ms, the same (reference: write floor, empty plan) | $(row 2 2) its cost |"
+if [[ -n "$previous" ]]; then
+  measure_b() { fresh small && timed -i tiny.in -C small "$previous"; }
+  pairs $((runs * 10))
+  echo "| wall ms, one card per case, real files (reference: previous tool) | $(row 1 2) its time |"
+fi
 
 # One real file in case 1 (linear) or 5 (pure), the other cases one card
 # each, into a fresh folder; the floor writes the same eight files by the
 # plan made from the tool's own, and dd copies the large one.
+# $4 is the folder the files go to, on the file system that $5 names.
 real_file() {
-  local strategy="$1" case="$2" cards="$3" size
+  local strategy="$1" case="$2" cards="$3" at="$4" system="$5" size
   cases_input "$cards" "$case" >file.in
   fresh source && timed -i file.in -C source "$tool" >/dev/null
   "$floor" --plan source/poker.0?.out >plan
   size="$(stat -c %s "source/poker.0$case.out")"
-  measure_a() { fresh run && timed -i file.in -C run "$tool"; }
-  measure_b() { fresh floor && timed -C floor "$floor" ../plan; }
+  local what="one real $strategy file of $(grouped "$cards") cards, $((size / 1000000)) MB, on $system"
+  measure_a() { fresh "$at/run" && timed -i file.in -C "$at/run" "$tool"; }
+  measure_b() { fresh "$at/floor" && timed -C "$at/floor" "$floor" "$work/plan"; }
   pairs "$runs"
-  echo "| wall ms, one real $strategy file of $(grouped "$cards") cards, $((size / 1000000)) MB (reference: write floor) | $(row 1 1) the floor |"
-  measure_b() { rm -f copy.out && sync && timed dd "if=source/poker.0$case.out" of=copy.out bs=128K status=none; }
-  pairs "$runs"
-  echo "| wall ms, the same (reference: dd bs=128K copying it) | $(row 1 1) the copy |"
-  rm -rf run floor source copy.out
+  echo "| wall ms, $what (reference: write floor) | $(row 1 1) the floor |"
+  if [[ -n "$previous" ]]; then
+    measure_b() { fresh "$at/run" && timed -i file.in -C "$at/run" "$previous"; }
+    pairs "$((runs < 21 ? 21 : runs))"
+    echo "| wall ms, the same (reference: previous tool; $((runs < 21 ? 21 : runs)) pairs) | $(row 1 1) the previous |"
+  fi
+  if [[ "$at" == "$work" ]]; then
+    fresh check && (cd check && "$to_chars" <../file.in) && diff -r source check >/dev/null ||
+      { echo "compare.sh: the std::to_chars batch writes other files" >&2; exit 1; }
+    measure_b() { fresh "$at/run" && timed -i file.in -C "$at/run" "$to_chars"; }
+    pairs "$runs"
+    echo "| wall ms, the same (reference: plain batch on std::to_chars, same bytes) | $(row 1 1 1 1 faster) |"
+    measure_b() { rm -f copy.out && sync && timed dd "if=source/poker.0$case.out" of=copy.out bs=128K status=none; }
+    pairs "$runs"
+    echo "| wall ms, the same (reference: dd bs=128K copying it) | $(row 1 1) the copy |"
+  fi
+  rm -rf "$at/run" "$at/floor" source check copy.out
   sync
 }
-real_file linear 1 1000000
-real_file pure 5 1000000
-[[ -n "$quick" ]] || real_file linear 1 3000000
+filesystem="$(df -T . | awk 'NR == 2 {print $2}')"
+real_file linear 1 1000000 "$work" "$filesystem"
+real_file pure 5 1000000 "$work" "$filesystem"
+real_file linear 1 1000000 "$shm" tmpfs
+real_file pure 5 1000000 "$shm" tmpfs
+[[ -n "$quick" ]] || real_file linear 1 3000000 "$work" "$filesystem"
+
+# Eight real files of a million cards, against the previous tool.
+if [[ -n "$previous" ]]; then
+  cases_input 1000000 1 2 3 4 5 6 7 8 >eight.in
+  measure_a() { fresh run && timed -i eight.in -C run "$tool"; }
+  measure_b() { fresh run && timed -i eight.in -C run "$previous"; }
+  pairs "$runs"
+  echo "| wall ms, eight real files of 1,000,000 cards, on $filesystem (reference: previous tool) | $(row 1 0) the previous |"
+  echo "| CPU ms, the same (reference: previous tool) | $(row 2 0) the previous |"
+  rm -rf run
+fi
 
 # The plain iostream batch, which takes seconds a run.
 if [[ -z "$quick" ]]; then
@@ -177,14 +230,21 @@ if [[ -z "$quick" ]]; then
   echo "| CPU ms, pure, 5,000,000 cards (reference: iostream) | $(row 2 0 1 1 faster) |"
 fi
 
-# Peak memory, every case at N cards; the batches of seconds a run are
-# run three times.
-memory_counts=(10 3000000)
-[[ -n "$quick" ]] || memory_counts=(10 3000000 30000000 100000000)
+# Peak memory, every case at N cards, against the previous tool when there
+# is one; the batches of seconds a run are run three times.
+memory_counts=(10 10000 3000000)
+[[ -n "$quick" ]] || memory_counts=(10 10000 3000000 30000000 100000000)
 for count in "${memory_counts[@]}"; do
   cases_input "$count" 1 2 3 4 5 6 7 8 >memory.in
   repeats="$runs"
   ((count <= 3000000)) || repeats=3
+  if [[ -n "$previous" ]] && ((count <= 3000000)); then
+    measure_a() { timed -i memory.in -C null "$tool"; }
+    measure_b() { timed -i memory.in -C null "$previous"; }
+    pairs "$repeats"
+    echo "| peak RSS KiB, N = $(grouped "$count") in every case (reference: previous tool) | $(row 3 0) |"
+    continue
+  fi
   for ((i = 0; i < repeats; i++)); do
     peak="$(timed -i memory.in -C null "$tool")"
     echo "${peak##* }"

@@ -1,13 +1,13 @@
-// What the documents hold that no transcript runner sees: no line of the
-// Windows guide that a reader could paste whole with a prompt in it, every
-// relative link and anchor of the Markdown documents, and every source path
-// that the documents name. The README's and the manual page's examples run
-// as transcripts (tests/cli/transcripts.py), the guide's sessions in
-// guide_sessions_test.cpp.
+// What the documents name, beside what their blocks show: every relative
+// link and anchor of the Markdown documents, every source path, and every
+// test and build path that they give. Their blocks are read by
+// tests/cli/transcripts.py, which runs or refuses each, and the guide's
+// sessions run in guide_sessions_test.cpp.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -34,17 +34,6 @@ std::string document(const std::filesystem::path& path) {
     ADD_FAILURE() << "cannot read " << path.string();
   }
   return text;
-}
-
-// A line that holds a prompt and a command, pasted whole, makes the prompt's
-// ">" a redirection over the file it names.
-TEST(Documents, GuideShowsNoPromptBeforeACommand) {
-  const std::regex prompt_and_command(R"([A-Za-z]:\\[^ >]*>\S)");
-  const std::vector<std::string> lines = lines_of(document(kSource / kGuide));
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    EXPECT_FALSE(std::regex_search(lines[i], prompt_and_command))
-        << kGuide << ":" << i + 1 << " holds a prompt and a command: " << lines[i];
-  }
 }
 
 // ---- Links and paths --------------------------------------------------------
@@ -118,6 +107,120 @@ TEST(Documents, NameOnlyFilesOfTheSourceTree) {
     for (std::sregex_iterator it(text.begin(), text.end(), path), end; it != end; ++it) {
       EXPECT_TRUE(std::filesystem::exists(kSource / (*it)[1].str()))
           << name << " names " << (*it)[1] << ", which the source tree does not have";
+    }
+  }
+}
+
+// ---- Tests and build paths --------------------------------------------------
+
+std::vector<std::filesystem::path> markdown_documents() {
+  std::vector<std::filesystem::path> files = {kSource / kReadme};
+  for (const auto& entry : std::filesystem::directory_iterator(kSource / "docs")) {
+    if (entry.path().extension() == ".md") {
+      files.push_back(entry.path());
+    }
+  }
+  return files;
+}
+
+// Every "Suite.Name" that the test sources define, and every suite.
+std::set<std::string> defined_tests() {
+  const std::regex definition(R"(\bTEST(?:_F|_P)?\((\w+), (\w+)\))");
+  std::set<std::string> tests;
+  for (const auto& entry : std::filesystem::directory_iterator(kSource / "tests")) {
+    const std::string text = read_file(entry.path());
+    for (std::sregex_iterator it(text.begin(), text.end(), definition), end; it != end; ++it) {
+      tests.insert((*it)[1].str() + "." + (*it)[2].str());
+      tests.insert((*it)[1].str() + ".*");
+    }
+  }
+  return tests;
+}
+
+TEST(Documents, NameOnlyTestsThatExist) {
+  const std::set<std::string> tests = defined_tests();
+  ASSERT_GT(tests.size(), 40U);
+  const std::regex named(R"(`([A-Z][A-Za-z0-9]+\.(?:[A-Z][A-Za-z0-9]+|\*))`)");
+  for (const std::filesystem::path& file : markdown_documents()) {
+    const std::string text = read_file(file);
+    for (std::sregex_iterator it(text.begin(), text.end(), named), end; it != end; ++it) {
+      EXPECT_EQ(tests.count((*it)[1].str()), 1U)
+          << file.filename().string() << " names the test " << (*it)[1] << ", which no test "
+          << "source defines";
+    }
+  }
+}
+
+// The presets, each with whether it builds the tests or the benchmarks.
+struct Preset {
+  bool tests = false;
+  bool benchmarks = false;
+};
+
+std::map<std::string, Preset> configure_presets() {
+  const std::string text = read_file(kSource / "CMakePresets.json");
+  const std::regex preset(
+      R"re(\{"name": "([a-z0-9-]+)"(?:, "hidden": true)?(?:, "inherits": "([a-z]+)")?)re");
+  std::map<std::string, std::string> parent;
+  std::map<std::string, Preset> presets;
+  const std::string configure = text.substr(0, text.find("\"buildPresets\""));
+  for (std::sregex_iterator it(configure.begin(), configure.end(), preset), end; it != end; ++it) {
+    parent[(*it)[1]] = (*it)[2];
+    presets[(*it)[1]] = {};
+  }
+  for (auto& [name, kind] : presets) {
+    for (std::string at = name; !at.empty(); at = parent[at]) {
+      kind.tests = kind.tests || at == "tested";
+    }
+    kind.benchmarks = name == "bench";
+  }
+  return presets;
+}
+
+// The build folder's own files beside the targets: the manual page, the
+// packages, the emulator's prefix and the tool's wrapper for the
+// transcripts.
+bool built_file(const std::string& name) {
+  const std::regex other(
+      R"((strategy_batch\.1|strategy-batch_.*\.deb|strategy_batch-.*-win64\.zip|wine|tests/cli-path))");
+  return std::regex_match(name, other);
+}
+
+TEST(Documents, GiveOnlyBuildPathsThatTheirPresetMakes) {
+  const std::map<std::string, Preset> presets = configure_presets();
+  ASSERT_GT(presets.size(), 8U);
+  std::set<std::string> targets;
+  std::set<std::string> test_targets;
+  std::set<std::string> bench_targets;
+  const std::regex target(R"(\b(add_executable|add_strategy_test)\((\w+))");
+  for (const char* list : {"src/CMakeLists.txt", "tests/CMakeLists.txt", "bench/CMakeLists.txt"}) {
+    const std::string text = read_file(kSource / list);
+    for (std::sregex_iterator it(text.begin(), text.end(), target), end; it != end; ++it) {
+      targets.insert((*it)[2]);
+      (std::string(list).rfind("tests", 0) == 0   ? test_targets
+       : std::string(list).rfind("bench", 0) == 0 ? bench_targets
+                                                  : targets)
+          .insert((*it)[2]);
+    }
+  }
+  const std::regex path(R"(\bbuild/([a-z0-9<>-]+)/([A-Za-z0-9_.*<>/-]*[A-Za-z0-9_*>]))");
+  for (const std::filesystem::path& file : markdown_documents()) {
+    const std::string text = read_file(file);
+    for (std::sregex_iterator it(text.begin(), text.end(), path), end; it != end; ++it) {
+      const std::string preset = (*it)[1];
+      const std::string name = (*it)[2];
+      const std::string where = file.filename().string() + " gives build/" + preset + "/" + name;
+      const bool any_preset = preset == "<preset>";
+      ASSERT_TRUE(any_preset || presets.count(preset) == 1) << where << ": no such preset";
+      const Preset kind = any_preset ? Preset{true, false} : presets.at(preset);
+      if (test_targets.count(name) != 0) {
+        EXPECT_TRUE(kind.tests) << where << ": the preset builds no tests";
+      } else if (bench_targets.count(name) != 0) {
+        EXPECT_TRUE(kind.benchmarks) << where << ": the preset builds no benchmarks";
+      } else {
+        EXPECT_TRUE(targets.count(name) != 0 || built_file(name))
+            << where << ": no target or file of the build has that name";
+      }
     }
   }
 }

@@ -1,5 +1,6 @@
 // The Windows guide's cmd.exe sessions, run under Windows' cmd (Wine's, in
-// CI): each command's output as the guide shows it below the command.
+// CI), in the windows build only: each command's output as the guide shows
+// it below the command.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +23,9 @@ using testing::TempDir;
 
 const std::filesystem::path kSource = STRATEGY_BATCH_SOURCE_DIR;
 constexpr const char* kGuide = "docs/windows-guide.txt";
+// A file that the folder of each session already holds, so that a session
+// that relies on an empty folder without making one fails.
+constexpr const char* kSeededFile = "notes.txt";
 
 // A session of the guide: its commands, each with the output shown below it
 // and the guide's line of the command.
@@ -33,29 +37,21 @@ struct Step {
 
 constexpr const char* kGuideFolder = R"(C:\Users\me\strategies)";
 
-// The guide's sessions: each starts with the line "  cd /d <the guide's
-// folder>"; commands are indented by two spaces, the lines they print by
-// six, and the session ends at the first line indented otherwise.
+// The guide's sessions, as tests/cli/transcripts.py reads them from the
+// guide when the test is built, with every block of the guide checked:
+// "@session LINE", then "@command LINE TEXT" for each command, each
+// followed by the lines it prints.
 std::vector<std::vector<Step>> guide_sessions() {
-  const std::string start = std::string("  cd /d ") + kGuideFolder;
   std::vector<std::vector<Step>> sessions;
-  bool in_session = false;
-  const std::vector<std::string> lines = lines_of(read_file(kSource / kGuide));
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
-    if (line == start) {
-      in_session = true;
+  for (const std::string& line : lines_of(read_file(STRATEGY_BATCH_GUIDE_SESSIONS))) {
+    if (line.rfind("@session ", 0) == 0) {
       sessions.emplace_back();
-    }
-    if (!in_session) {
-      continue;
-    }
-    if (line.rfind("      ", 0) == 0 && !sessions.back().empty()) {
-      sessions.back().back().output += line.substr(6) + "\n";
-    } else if (line.size() > 2 && line.rfind("  ", 0) == 0 && line[2] != ' ') {
-      sessions.back().push_back({line.substr(2), "", i + 1});
-    } else {
-      in_session = false;
+    } else if (line.rfind("@command ", 0) == 0 && !sessions.empty()) {
+      const std::size_t space = line.find(' ', 9);
+      sessions.back().push_back(
+          {line.substr(space + 1), "", static_cast<std::size_t>(std::stoul(line.substr(9)))});
+    } else if (!sessions.empty() && !sessions.back().empty()) {
+      sessions.back().back().output += line + "\n";
     }
   }
   return sessions;
@@ -113,6 +109,7 @@ std::vector<std::string> step_outputs(std::string output, const std::string& mar
 // guide shows below it.
 void expect_session(const std::vector<Step>& session) {
   const TempDir folder;
+  testing::write_file(folder.path / kSeededFile, "kept\n");
   const TempDir scratch;
   const std::string marker = "\n@@@ step\n";
   std::string script = "@echo off\r\n";
@@ -151,9 +148,6 @@ TEST(GuideSessions, RunAsShownUnderCmd) {
   const std::vector<std::vector<Step>> sessions = guide_sessions();
   ASSERT_FALSE(sessions.empty()) << kGuide << " shows no session that starts with cd /d "
                                  << kGuideFolder;
-  if (!testing::kTextModeTranslates) {
-    GTEST_SKIP() << "the guide's sessions run under Windows' cmd, in the windows build";
-  }
   for (const std::vector<Step>& session : sessions) {
     expect_session(session);
   }

@@ -51,7 +51,7 @@ def card_counts(text):
     skipping white space and taking a sign and digits. A read that finds no
     number gives 0, one out of range the nearest bound, and after either, and
     at the end of the input, every later read keeps its integer."""
-    number = re.compile(r"\s*([+-]?\d+)")
+    number = re.compile(r"\s*([+-]?\d+)", re.ASCII)
     at, failed, values, counts = 0, False, [0, 0, 0], []
     for _ in range(8):
         for i in range(3):

@@ -23,30 +23,27 @@ namespace {
 // thread of the tool.
 alignas(4096) char batch_buffer[kBufferCapacity + kBlockRoom];
 
-struct BlockBuffer {
-  std::ostream& out;
-  // Where the next block goes.
-  char* end;
-};
-
 char* const kBufferStart = batch_buffer;
 char* const kBufferFull = batch_buffer + kBufferCapacity;
 
 // Hands the stream one whole piece of the capacity, which marks the stream
 // bad when its buffer takes fewer, and moves the part of the block past it
-// to the start of the buffer. Returns whether the stream is still good:
-// once it has failed there is nothing more to build for it.
-bool hand_full_piece(BlockBuffer& buffer) {
-  buffer.out.write(kBufferStart, static_cast<std::streamsize>(kBufferCapacity));
-  const auto carried = static_cast<std::size_t>(buffer.end - kBufferFull);
+// to the start of the buffer. Returns where the next block goes.
+char* hand_full_piece(std::ostream& out, char* end) {
+  out.write(kBufferStart, static_cast<std::streamsize>(kBufferCapacity));
+  const auto carried = static_cast<std::size_t>(end - kBufferFull);
   std::memcpy(kBufferStart, kBufferFull, carried);
-  buffer.end = kBufferStart + carried;
-  return static_cast<bool>(buffer.out);
+  return kBufferStart + carried;
 }
 
-// Whether one more block may be built: a full buffer is handed on first.
-bool room_for_block(BlockBuffer& buffer) {
-  return buffer.end < kBufferFull || hand_full_piece(buffer);
+// Whether one more block may be built at `end`: a full buffer is handed on
+// first, and once the stream has failed there is nothing more to build.
+bool room_for_block(std::ostream& out, char*& end) {
+  if (end >= kBufferFull) {
+    end = hand_full_piece(out, end);
+    return static_cast<bool>(out);
+  }
+  return true;
 }
 
 // The card walk both strategies share: the blocks for cards 1 to N-1, then
@@ -58,26 +55,26 @@ void write_blocks(std::ostream& out, std::int32_t card_count, AppendBlock append
   if (!out) {
     return;
   }
-  BlockBuffer buffer{out, kBufferStart};
+  char* end = kBufferStart;
   if (card_count >= 2) {
     CardLabel label = card_label(1);
     for (std::int32_t card = 1; card < card_count; ++card) {
-      if (!room_for_block(buffer)) {
+      if (!room_for_block(out, end)) {
         return;
       }
-      buffer.end = append_block(buffer.end, label.text, false);
+      end = append_block(end, label.text, false);
       increment_label(label);
     }
   }
-  if (!room_for_block(buffer)) {
+  if (!room_for_block(out, end)) {
     return;
   }
   // The last label is made afresh rather than counted up: below two cards
   // it is N itself, which may be 0 or negative.
-  buffer.end = append_block(buffer.end, card_label(card_count).text, true);
+  end = append_block(end, card_label(card_count).text, true);
   // The file's last piece: the rest, which may run past the capacity by
   // a part of its last block.
-  out.write(kBufferStart, buffer.end - kBufferStart);
+  out.write(kBufferStart, end - kBufferStart);
 }
 
 // The linear strategy's walk from card to card: builds each card's block

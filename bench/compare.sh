@@ -19,6 +19,8 @@
 #   - with --previous COMMIT, the tool of that commit, built here by its
 #     example preset, against this one: the real files above, eight cases of
 #     10^6 cards, the one-card batch and peak memory;
+#   - without --quick, those eight files copied by dd in pieces of 1 MiB,
+#     which start at a page of the file, against pieces that do not;
 #   - peak resident memory, every case at N cards, into /dev/null;
 #   - and, without --quick, the plain iostream batch (baseline_strategy_batch)
 #     for large linear and pure batches, and more card counts.
@@ -208,6 +210,21 @@ if [[ -n "$previous" ]]; then
   echo "| wall ms, eight real files of 1,000,000 cards, on $filesystem (reference: previous tool) | $(row 1 0) the previous |"
   echo "| CPU ms, the same (reference: previous tool) | $(row 2 0) the previous |"
   rm -rf run
+fi
+
+# The same eight files copied by dd in whole pieces of 1 MiB, against
+# pieces of 1,048,600 bytes, which start inside a page: how the file system
+# and the machine take writes that start at a page, apart from the tool.
+if [[ -z "$quick" ]]; then
+  cases_input 1000000 1 2 3 4 5 6 7 8 >eight.in
+  fresh source && timed -i eight.in -C source "$tool" >/dev/null
+  copy_all='for f in source/poker.0?.out; do dd "if=$f" "of=copies/${f#source/}" "bs=$0" iflag=fullblock status=none; done'
+  measure_a() { fresh copies && timed bash -c "$copy_all" 1M; }
+  measure_b() { fresh copies && timed bash -c "$copy_all" 1048600; }
+  pairs "$runs"
+  echo "| wall ms, the eight files copied by dd bs=1M, on $filesystem (reference: dd bs=1048600) | $(row 1 0) |"
+  echo "| CPU ms, the same (reference: dd bs=1048600) | $(row 2 0) |"
+  rm -rf source copies
 fi
 
 # The plain iostream batch, which takes seconds a run.

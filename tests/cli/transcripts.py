@@ -98,10 +98,13 @@ def unescaped(text):
 
 
 def inputs_of(command):
-    """What a command may give the tool: each quoted string, and what echo,
-    printf or Set-Content write, with their escapes read."""
-    texts = [unescaped(m.group(2)) for m in re.finditer(r"(['\"])(.*?)\1", command)]
-    for m in re.finditer(r"\b(?:echo|printf|Set-Content)\b(.*?)(?:[|;&<>]|$)", command):
+    """What a command may give the tool: each quoted string, what echo,
+    printf or Set-Content write, with their escapes read, and the lines that
+    continue it, such as a here-document's."""
+    first, *continued = command.split("\n")
+    texts = ["\n".join(continued)] if continued else []
+    texts += [unescaped(m.group(2)) for m in re.finditer(r"(['\"])(.*?)\1", first)]
+    for m in re.finditer(r"\b(?:echo|printf|Set-Content)\b(.*?)(?:[|;&<>]|$)", first):
         texts.append(unescaped(re.sub(r"(['\"])", "", m.group(1))))
     return texts
 

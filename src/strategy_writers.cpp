@@ -29,7 +29,7 @@ char* const kBufferFull = batch_buffer + kBufferCapacity;
 // Hands the stream one whole piece of the capacity, which marks the stream
 // bad when its buffer takes fewer, and moves the part of the block past it
 // to the start of the buffer. Returns where the next block goes.
-char* hand_full_piece(std::ostream& out, char* end) {
+char* hand_full_piece(std::ostream& out, const char* end) {
   out.write(kBufferStart, static_cast<std::streamsize>(kBufferCapacity));
   const auto carried = static_cast<std::size_t>(end - kBufferFull);
   std::memcpy(kBufferStart, kBufferFull, carried);

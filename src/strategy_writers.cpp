@@ -20,7 +20,8 @@ namespace {
 // One buffer for the whole batch, in static storage: a page of it costs
 // nothing until a block is built there, so a small file touches a page or
 // two, and no case allocates. The writers run one at a time, on the one
-// thread of the tool.
+// thread of the tool. It starts at a page, so that each whole piece is
+// whole pages of memory as well as of the file.
 alignas(4096) char batch_buffer[kBufferCapacity + kBlockRoom];
 
 char* const kBufferStart = batch_buffer;

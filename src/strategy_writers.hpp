@@ -12,9 +12,9 @@ namespace strategy_batch {
 // pieces of exactly kBufferCapacity bytes, but for a file's last piece, so
 // that the per-call cost of the stream is paid once for thousands of cards
 // and every write but the first starts at a page of the file. The capacity
-// is a whole number of pages (1 MiB, measured against 64 and 256 KiB in
-// docs/performance.md). The buffer keeps kBlockRoom bytes beyond it
-// (strategy_file.hpp) for the block that crosses it.
+// is a whole number of pages; docs/performance.md says how to measure
+// another. The buffer keeps kBlockRoom bytes beyond it (strategy_file.hpp)
+// for the block that crosses it.
 inline constexpr std::size_t kBufferCapacity = std::size_t{1024} * 1024;
 
 // Linear mixed strategy: card 1 checks and folds with probability 0.9 and

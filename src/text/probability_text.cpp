@@ -9,15 +9,15 @@ namespace {
 
 // 10^(5 - x) for a decimal exponent x from 0 down to -4: the scale that
 // makes the six digits of a value of that decade its integer part.
-inline std::uint64_t six_digit_scale(int exponent) {
+std::uint64_t six_digit_scale(int exponent) {
   constexpr std::uint64_t kScales[] = {100000, 1000000, 10000000, 100000000, 1000000000};
   return kScales[-exponent];
 }
 
 // "0.", then -exponent - 1 zeros: the text before the digits of a value of
 // the decade of `exponent`, from -1 down to -4, and its length.
-inline unsigned decade_prefix_length(int exponent) { return static_cast<unsigned>(1 - exponent); }
-inline std::uint64_t decade_prefix(int exponent) {
+unsigned decade_prefix_length(int exponent) { return static_cast<unsigned>(1 - exponent); }
+std::uint64_t decade_prefix(int exponent) {
   return 0x3030302E30ULL & ((std::uint64_t{1} << (8 * decade_prefix_length(exponent))) - 1);
 }
 

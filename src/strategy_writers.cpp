@@ -17,12 +17,27 @@ static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must be evaluated in bina
 namespace strategy_batch {
 namespace {
 
+// AddressSanitizer puts a red zone after a global only when the global is
+// aligned to a few words (GCC 12 up to 64 bytes, Clang 14 up to 32). Under
+// it the buffer gives up its page, so that a block built past the room is
+// reported; only the speed of the writes depends on the page.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define STRATEGY_BATCH_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(STRATEGY_BATCH_ADDRESS_SANITIZER)
+constexpr std::size_t kBufferAlignment = 32;
+#else
+constexpr std::size_t kBufferAlignment = 4096;
+#endif
+
 // One buffer for the whole batch, in static storage: a page of it costs
 // nothing until a block is built there, so a small file touches a page or
 // two, and no case allocates. The writers run one at a time, on the one
 // thread of the tool. It starts at a page, so that each whole piece is
 // whole pages of memory as well as of the file.
-alignas(4096) char batch_buffer[kBufferCapacity + kBlockRoom];
+alignas(kBufferAlignment) char batch_buffer[kBufferCapacity + kBlockRoom];
 
 char* const kBufferStart = batch_buffer;
 char* const kBufferFull = batch_buffer + kBufferCapacity;

@@ -10,6 +10,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,17 @@ std::string document(const std::filesystem::path& path) {
 }
 
 // ---- Links and paths --------------------------------------------------------
+
+std::vector<std::filesystem::path> markdown_documents() {
+  std::vector<std::filesystem::path> files = {kSource / kReadme};
+  for (const auto& entry : std::filesystem::directory_iterator(kSource / "docs")) {
+    if (entry.path().extension() == ".md") {
+      files.push_back(entry.path());
+    }
+  }
+  return files;
+}
+
 
 // GitHub's anchor for a heading: lower case, punctuation but hyphens and
 // underscores dropped, spaces as hyphens.
@@ -67,12 +79,7 @@ std::set<std::string> anchors_in(const std::filesystem::path& markdown) {
 }
 
 TEST(Documents, RelativeLinksAndAnchorsResolve) {
-  std::vector<std::filesystem::path> markdown = {kSource / kReadme};
-  for (const auto& entry : std::filesystem::directory_iterator(kSource / "docs")) {
-    if (entry.path().extension() == ".md") {
-      markdown.push_back(entry.path());
-    }
-  }
+  const std::vector<std::filesystem::path> markdown = markdown_documents();
   ASSERT_GE(markdown.size(), 5U);
   const std::regex link(R"(\]\(([^)\s]+)\))");
   int links = 0;
@@ -98,30 +105,54 @@ TEST(Documents, RelativeLinksAndAnchorsResolve) {
   EXPECT_GT(links, 20) << "the documents link to one another";
 }
 
-// The files of the source tree that the documents name in their text.
-TEST(Documents, NameOnlyFilesOfTheSourceTree) {
-  const std::regex path(
-      R"(\b((?:man|docs|examples|bench|src|tests|cmake)/[A-Za-z0-9_./-]*[A-Za-z0-9_]))");
-  for (const char* name : {kReadme, kManual, kGuide}) {
-    const std::string text = document(kSource / name);
-    for (std::sregex_iterator it(text.begin(), text.end(), path), end; it != end; ++it) {
-      EXPECT_TRUE(std::filesystem::exists(kSource / (*it)[1].str()))
-          << name << " names " << (*it)[1] << ", which the source tree does not have";
+// Whether the source tree has `path`, or, where the document writes it as
+// a pattern (`src/strategy_batch.*`, `tests/*_test.cpp`), a file it
+// matches.
+bool in_source_tree(const std::string& path, const std::string& pattern_rest) {
+  if (pattern_rest.empty()) {
+    return std::filesystem::exists(kSource / path);
+  }
+  const std::filesystem::path whole = kSource / (path + pattern_rest);
+  const std::string name = whole.filename().string();
+  const std::string before = name.substr(0, name.find('*'));
+  const std::string after = name.substr(name.find('*') + 1);
+  if (!std::filesystem::is_directory(whole.parent_path())) {
+    return false;
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(whole.parent_path())) {
+    const std::string file = entry.path().filename().string();
+    if (file.size() >= before.size() + after.size() && file.rfind(before, 0) == 0 &&
+        file.compare(file.size() - after.size(), after.size(), after) == 0) {
+      return true;
     }
   }
+  return false;
+}
+
+// The files of the source tree that the documents name in their text, the
+// README, the manual page, the guide and every document of docs/.
+TEST(Documents, NameOnlyFilesOfTheSourceTree) {
+  // A path of the tree starts a word that is not the end of another path,
+  // such as /usr/src/googletest or build/default/tests/cli-path.
+  const std::regex path(
+      R"((?:^|[^A-Za-z0-9_./-])((?:man|docs|examples|bench|src|tests|cmake)/[A-Za-z0-9_./-]*[A-Za-z0-9_])(\.?\*[A-Za-z0-9_.]*)?)");
+  std::vector<std::filesystem::path> documents = markdown_documents();
+  documents.push_back(kSource / kManual);
+  documents.push_back(kSource / kGuide);
+  int named = 0;
+  for (const std::filesystem::path& file : documents) {
+    const std::string text = document(file);
+    for (std::sregex_iterator it(text.begin(), text.end(), path), end; it != end; ++it) {
+      ++named;
+      EXPECT_TRUE(in_source_tree((*it)[1].str(), (*it)[2].str()))
+          << file.filename().string() << " names " << (*it)[1] << (*it)[2]
+          << ", which the source tree does not have";
+    }
+  }
+  EXPECT_GT(named, 50) << "the documents name the files they are about";
 }
 
 // ---- Tests and build paths --------------------------------------------------
-
-std::vector<std::filesystem::path> markdown_documents() {
-  std::vector<std::filesystem::path> files = {kSource / kReadme};
-  for (const auto& entry : std::filesystem::directory_iterator(kSource / "docs")) {
-    if (entry.path().extension() == ".md") {
-      files.push_back(entry.path());
-    }
-  }
-  return files;
-}
 
 // Every "Suite.Name" that the test sources define, and every suite.
 std::set<std::string> defined_tests() {
@@ -157,22 +188,17 @@ struct Preset {
   bool benchmarks = false;
 };
 
+// Read from CMakePresets.json when configuring (tests/CMakeLists.txt), one
+// preset a line: its name and whether it builds the tests and the
+// benchmarks, each ON or OFF.
 std::map<std::string, Preset> configure_presets() {
-  const std::string text = read_file(kSource / "CMakePresets.json");
-  const std::regex preset(
-      R"re(\{"name": "([a-z0-9-]+)"(?:, "hidden": true)?(?:, "inherits": "([a-z]+)")?)re");
-  std::map<std::string, std::string> parent;
   std::map<std::string, Preset> presets;
-  const std::string configure = text.substr(0, text.find("\"buildPresets\""));
-  for (std::sregex_iterator it(configure.begin(), configure.end(), preset), end; it != end; ++it) {
-    parent[(*it)[1]] = (*it)[2];
-    presets[(*it)[1]] = {};
-  }
-  for (auto& [name, kind] : presets) {
-    for (std::string at = name; !at.empty(); at = parent[at]) {
-      kind.tests = kind.tests || at == "tested";
-    }
-    kind.benchmarks = name == "bench";
+  std::istringstream lines(read_file(STRATEGY_BATCH_PRESETS_FILE));
+  std::string name;
+  std::string tests;
+  std::string benchmarks;
+  while (lines >> name >> tests >> benchmarks) {
+    presets[name] = {tests == "ON", benchmarks == "ON"};
   }
   return presets;
 }

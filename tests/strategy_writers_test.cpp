@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -71,22 +70,6 @@ std::vector<std::string> numbers_of_card(const std::string& file, std::int32_t c
   return numbers;
 }
 
-TEST(LinearStrategy, WholeFileForThreeCards) {
-  EXPECT_EQ(linear_file(3),
-            "1 open: check 0.9\n"
-            "1 check: bet 0.1\n"
-            "1 bet: call 0.1\n"
-            "1 check-bet: fold 0.9\n"
-            "2 open: check 0.45\n"
-            "2 check: bet 0.55\n"
-            "2 bet: call 0.55\n"
-            "2 check-bet: fold 0.45\n"
-            "3 open: check 0\n"
-            "3 check: bet 1\n"
-            "3 bet: call 1\n"
-            "3 check-bet: fold 0");
-}
-
 struct LastCardCase {
   std::int32_t card_count;
   const char* check_fold;
@@ -140,15 +123,6 @@ TEST(LinearStrategy, MiddleCards) {
   }
 }
 
-TEST(LinearStrategy, CardCountOfOneOrLessGivesOneStartingBlock) {
-  for (const std::int32_t card_count : {1, 0, -2, INT32_MIN}) {
-    const std::string label = std::to_string(card_count);
-    EXPECT_EQ(linear_file(card_count), label + " open: check 0.9\n" + label + " check: bet 0.1\n" +
-                                           label + " bet: call 0.1\n" + label +
-                                           " check-bet: fold 0.9");
-  }
-}
-
 TEST(PureStrategy, WholeFileForTwoCards) {
   EXPECT_EQ(pure_file(2),
             "1 open: check \n"
@@ -159,14 +133,6 @@ TEST(PureStrategy, WholeFileForTwoCards) {
             "2 check: bet \n"
             "2 bet: call \n"
             "2 check-bet: fold ");
-}
-
-TEST(PureStrategy, CardCountOfOneOrLessGivesOneBlock) {
-  for (const std::int32_t card_count : {1, 0, -7, INT32_MIN}) {
-    const std::string label = std::to_string(card_count);
-    EXPECT_EQ(pure_file(card_count), label + " open: check \n" + label + " check: bet \n" + label +
-                                         " bet: call \n" + label + " check-bet: fold ");
-  }
 }
 
 TEST(LinearStrategy, EveryFileUpTo300CardsMatchesPrintf) {

@@ -1,5 +1,6 @@
-// Whole linear files of millions of cards, checked against snprintf card
-// by card as they stream, without holding them.
+// Whole files of millions of cards, checked against snprintf card by card
+// as they stream, without holding them: long linear files, and files that
+// meet the edges of the writer's pieces.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,8 +9,10 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include "printf_oracle.hpp"
+#include "strategy_file.hpp"
 #include "strategy_writers.hpp"
 
 namespace strategy_batch {
@@ -102,12 +105,16 @@ class ReferenceCheckingBuffer : public std::streambuf {
 // one unit nearly every card (10^6 + 3) and once in about eleven cards
 // (10^7 + 19). Each file crosses every decade from 0.9 down to the residue
 // and clamps at both ends.
-void expect_streamed_file_matches_printf(std::int32_t card_count) {
-  ReferenceStrategy reference(card_count, true);
+void expect_streamed_file_matches_printf(std::int32_t card_count, bool linear = true) {
+  ReferenceStrategy reference(card_count, linear);
   ReferenceCheckingBuffer buffer(reference);
   std::ostream out(&buffer);
-  write_linear_strategy(out, card_count);
-  EXPECT_EQ(buffer.verdict(), "") << "N = " << card_count;
+  if (linear) {
+    write_linear_strategy(out, card_count);
+  } else {
+    write_pure_strategy(out, card_count);
+  }
+  EXPECT_EQ(buffer.verdict(), "") << (linear ? "linear" : "pure") << ", N = " << card_count;
 }
 
 class LinearStrategyStreamed : public ::testing::TestWithParam<std::int32_t> {};
@@ -127,6 +134,138 @@ INSTANTIATE_TEST_SUITE_P(CardCounts, LinearStrategyStreamed,
 // build leaves this test out.
 TEST(LinearStrategyStreamedBeyondFloat, MatchesPrintfCardByCard) {
   expect_streamed_file_matches_printf((1 << 24) + 2);
+}
+
+// ---- The edges of the pieces ------------------------------------------------
+
+// Where the last two blocks of a linear file start and where it ends, as
+// the writer makes it. Only chooses the card counts below; what the files
+// hold is judged by snprintf.
+struct FileEnd {
+  std::uint64_t before_last = 0;  // where the block of card N - 1 starts
+  std::uint64_t last = 0;         // where the block of card N starts
+  std::uint64_t size = 0;
+};
+
+// Counts the bytes written to it and keeps the last few hundred.
+class CountingBuffer : public std::streambuf {
+ public:
+  std::uint64_t size = 0;
+  std::string tail;
+
+ protected:
+  std::streamsize xsputn(const char* data, std::streamsize count) override {
+    const auto length = static_cast<std::size_t>(count);
+    size += length;
+    const std::size_t kept = std::min<std::size_t>(length, 4 * kMaxBlockLength);
+    tail.append(data + length - kept, kept);
+    if (tail.size() > 4 * kMaxBlockLength) {
+      tail.erase(0, tail.size() - 4 * kMaxBlockLength);
+    }
+    return count;
+  }
+};
+
+FileEnd linear_file_end(std::int32_t card_count) {
+  CountingBuffer buffer;
+  std::ostream out(&buffer);
+  write_linear_strategy(out, card_count);
+  // Each block is four lines: the last block follows the fourth line feed
+  // from the end, the one before it the eighth.
+  std::vector<std::size_t> feeds;
+  for (std::size_t at = buffer.tail.size(); at-- > 0 && feeds.size() < 8;) {
+    if (buffer.tail[at] == '\n') {
+      feeds.push_back(at);
+    }
+  }
+  const std::uint64_t tail_start = buffer.size - buffer.tail.size();
+  const auto after_feed = [&](std::size_t index) {
+    return index < feeds.size() ? tail_start + feeds[index] + 1 : 0;
+  };
+  return {after_feed(7), after_feed(3), buffer.size};
+}
+
+// No block is longer than kMaxBlockLength: the first piece holds more cards.
+constexpr auto kFirstGuess = static_cast<std::int32_t>(kBufferCapacity / kMaxBlockLength);
+
+// The linear card count whose block `crossing` (last or before_last) holds
+// the byte at `boundary`, starting the search from `guess`, or 0 when the
+// search does not settle. As N grows by one the file grows by about a
+// block, though every probability moves a little.
+std::int32_t linear_count_crossing(std::uint64_t boundary, std::int32_t guess, bool last) {
+  std::int32_t card_count = guess;
+  for (int step = 0; step < 12; ++step) {
+    const FileEnd end = linear_file_end(card_count);
+    const std::uint64_t start = last ? end.last : end.before_last;
+    const std::uint64_t stop = last ? end.size : end.last;
+    if (start < boundary && boundary <= stop) {
+      return card_count;
+    }
+    const auto block = static_cast<std::int64_t>(stop - start);
+    const auto off = static_cast<std::int64_t>(boundary) - static_cast<std::int64_t>(start);
+    const std::int64_t move = off > 0 ? std::max<std::int64_t>(off / block, 1)
+                                      : std::min<std::int64_t>(off / block - 1, -1);
+    card_count = static_cast<std::int32_t>(card_count + move);
+  }
+  return 0;
+}
+
+// Files that end exactly on a piece: the last piece is then a whole one,
+// handed on like every other. The pure file's size has a closed form, 57
+// bytes a card and 4 a digit of its label, less the last line feed.
+TEST(PieceBoundary, PureFileThatEndsExactlyOnAPieceMatchesPrintf) {
+  std::uint64_t size = 0;
+  std::int32_t card_count = 0;
+  for (std::int32_t card = 1; card_count == 0; ++card) {
+    size += 57 + 4 * std::to_string(card).size();
+    if ((size - 1) % kBufferCapacity == 0) {
+      card_count = card;
+    }
+  }
+  expect_streamed_file_matches_printf(card_count, false);
+}
+
+// The linear file is found piece by piece, each search starting where the
+// last one's card count, grown in proportion, puts it.
+TEST(PieceBoundary, LinearFileThatEndsExactlyOnAPieceMatchesPrintf) {
+  std::int32_t card_count = 0;
+  std::int32_t guess = kFirstGuess;
+  for (std::uint64_t pieces = 1; card_count == 0 && pieces <= 200; ++pieces) {
+    const std::uint64_t boundary = pieces * kBufferCapacity;
+    const std::int32_t crossing = linear_count_crossing(boundary, guess, true);
+    if (crossing != 0) {
+      guess = static_cast<std::int32_t>(crossing + crossing / static_cast<std::int32_t>(pieces));
+      if (linear_file_end(crossing).size == boundary) {
+        card_count = crossing;
+      }
+    }
+  }
+  ASSERT_NE(card_count, 0) << "no linear file of up to 200 pieces ends on one";
+  expect_streamed_file_matches_printf(card_count);
+}
+
+// The linear file, of up to 16 pieces, whose last block starts farthest
+// past a piece, its block before having crossed it: the last block is
+// built after a full buffer has been handed on, and a writer that builds
+// it without handing the buffer on first writes past its room.
+TEST(PieceBoundary, TheLastBlockFarthestPastAPieceMatchesPrintf) {
+  std::int32_t farthest = 0;
+  std::uint64_t carried = 0;
+  std::int32_t guess = kFirstGuess;
+  for (std::uint64_t pieces = 1; pieces <= 16; ++pieces) {
+    const std::uint64_t boundary = pieces * kBufferCapacity;
+    const std::int32_t crossing = linear_count_crossing(boundary, guess, false);
+    if (crossing != 0) {
+      guess = static_cast<std::int32_t>(crossing + crossing / static_cast<std::int32_t>(pieces));
+      const std::uint64_t past = linear_file_end(crossing).last - boundary;
+      if (past >= carried) {
+        farthest = crossing;
+        carried = past;
+      }
+    }
+  }
+  ASSERT_NE(farthest, 0);
+  expect_streamed_file_matches_printf(farthest);
 }
 
 }  // namespace

@@ -6,6 +6,10 @@ exactly, as C's does.
     tests/cli/pinned_sums.py > tests/cli/pinned.t
         Prints the transcript that pins, for each batch below, the size and
         SHA-256 sum of every file, with line feeds.
+    tests/cli/pinned_sums.py --check tests/cli/pinned.t
+        Fails, with the first line that differs, when the file is not what
+        this script prints: a batch added, changed or dropped here and not
+        printed again.
     tests/cli/pinned_sums.py --first-difference INPUT
         In the current folder, after the tool has run on INPUT: names each
         file that is not the one the rules give, with its card count and
@@ -126,9 +130,23 @@ def check_folder(text):
             print(first_difference(name, count, actual, expected))
 
 
+def check_transcript(path):
+    printed = transcript().split("\n")
+    kept = open(path, encoding="utf-8").read().split("\n")
+    for number, (got, wanted) in enumerate(zip(kept, printed), 1):
+        if got != wanted:
+            sys.exit(f"{path}:{number}: {got!r}, where this script prints {wanted!r}; print "
+                     "the file again: tests/cli/pinned_sums.py > tests/cli/pinned.t")
+    if len(kept) != len(printed):
+        sys.exit(f"{path}: {len(kept)} lines, where this script prints {len(printed)}; print "
+                 "the file again: tests/cli/pinned_sums.py > tests/cli/pinned.t")
+
+
 def main():
     if sys.argv[1:2] == ["--first-difference"] and len(sys.argv) == 3:
         check_folder(sys.argv[2])
+    elif sys.argv[1:2] == ["--check"] and len(sys.argv) == 3:
+        check_transcript(sys.argv[2])
     elif len(sys.argv) == 1:
         print(transcript(), end="")
     else:

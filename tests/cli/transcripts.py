@@ -16,17 +16,25 @@ manual page, which cram cannot read itself.
         examples run as FILE.t, on the document's own line numbers, so that
         a difference shows at the line of the document where it is. Each
         example starts in a new folder that already holds a file, notes.txt,
-        and under a limit on the size of the files it writes.
+        and under a limit on the size of the files it writes; a block in
+        which the limit stops the tool fails, whatever it prints after.
+        With TRANSCRIPT_ACCEPT=1 in the environment, a .t file that differs
+        is written over with what it printed (cram's own .err), and pinned.t
+        is printed again by pinned_sums.py; the documents are never
+        written.
     transcripts.py check FILE...
         Reads every block of each document and refuses, with the document's
         name and line, a block that no runner reads, an example that asks for
         a million cards or more, and a block that writes or lists files
-        without making its own folder first. In the README, a ```console
-        block runs under cram and a ```sh block is a step that CI runs under
-        "## Quick start" or "## Install"; in the manual page, an .EX or .nf
+        without making its own folder first. The README is read as
+        CommonMark (markdown-it-py), so that every code block a reader sees
+        is found, in lists and quotes too: a ```console block runs under
+        cram, a ```sh block is a step that CI runs under "## Quick start" or
+        "## Install", and every other fenced block, every indented block and
+        every HTML <pre> block is refused. In the manual page, an .EX or .nf
         block runs under cram; in the Windows guide, an indented block is a
         cmd.exe session, which starts at a "cd /d" line and runs under Wine,
-        a PowerShell line tagged "# PowerShell", which Wine cannot run, or a
+        a PowerShell line tagged "# PowerShell", which no test runs, or a
         list that holds no command.
     transcripts.py cram FILE
         Prints the cram form of a document's examples.
@@ -37,9 +45,12 @@ manual page, which cram cannot read itself.
         Writes the guide's cmd.exe sessions to OUTPUT, for the test that
         runs them under Wine: "@session LINE", then "@command LINE TEXT"
         for each command, each followed by the lines it prints."""
+import argparse
 import os
 import re
+import shlex
 import shutil
+import signal
 import subprocess
 import sys
 
@@ -52,7 +63,10 @@ from pinned_sums import card_counts  # noqa: E402  the tool's reading of integer
 # to the million guard.
 SEEDED_FILE = "notes.txt"
 FILE_SIZE_LIMIT = 100000
-PRELUDE = f'cd "$(mktemp -d)" && echo kept > {SEEDED_FILE} && ulimit -f {FILE_SIZE_LIMIT}'
+PRELUDE = (f'cd "$(mktemp -d)" && echo kept > {SEEDED_FILE} && ulimit -f {FILE_SIZE_LIMIT} && '
+           'export TRANSCRIPT_BLOCK={where}')
+# The status of a tool that the file size limit stopped, as the shell gives it.
+STOPPED_BY_LIMIT = 128 + signal.SIGXFSZ
 NEW_FOLDER = re.compile(r'^cd "\$\(mktemp -d\)"')
 WRITES_OR_LISTS = re.compile(r"\bstrategy_batch\b|\bls\b|\bmkdir\b|>")
 MILLION = 1000000
@@ -118,8 +132,8 @@ def check_card_counts(problems, path, number, command):
 
 # ---- Markdown and roff blocks -------------------------------------------------
 
-FENCE = re.compile(r"^( *)(`{3,}|~{3,})(.*)$")
 ROFF_ESCAPES = [("\\-", "-"), ("\\(aq", "'"), ("\\(dq", '"'), ("\\e", "\\"), ("\\&", "")]
+HTML_CODE = re.compile(r"<(pre|code)\b", re.IGNORECASE)
 
 
 def roff_text(line):
@@ -133,25 +147,28 @@ def is_roff(path):
 
 
 def markdown_blocks(path, problems):
-    """Each fenced block: (line of its opening fence, info string, section,
-    its lines without the fence's own indent)."""
-    blocks, block, section = [], None, ""
-    for number, line in enumerate(read_lines(path), 1):
-        if block is None:
-            if line.startswith("## "):
-                section = line[3:].strip()
-            fence = FENCE.match(line)
-            if fence:
-                indent, marks, info = fence.groups()
-                block = (number, info.strip(), section, len(indent), marks, [])
-        elif line.strip() == block[4] and len(line) - len(line.lstrip(" ")) <= block[3] + 3:
-            blocks.append((block[0], block[1], block[2], block[5]))
-            block = None
-        else:
-            indent = block[3]
-            block[5].append(line[indent:] if line[:indent].strip() == "" else line.lstrip(" "))
-    if block is not None:
-        problems.add(path, block[0], "the block opened here is never closed")
+    """Each code block of a CommonMark document, in lists and quotes too:
+    (line of its opening, its kind, section, its lines as the reader sees
+    them). A fenced block's kind is its info string; an indented block is
+    "indented" and an HTML block that holds <pre> or <code> "html"."""
+    from markdown_it import MarkdownIt  # python3-markdown-it
+    lines = read_lines(path)
+    tokens = MarkdownIt("commonmark").parse("\n".join(lines))
+    blocks, section = [], ""
+    for index, token in enumerate(tokens):
+        if token.type == "heading_open" and token.tag == "h2":
+            section = tokens[index + 1].content.strip()
+        elif token.type == "fence":
+            start, end = token.map
+            # The closing fence, behind a quote's ">" or a list item's indent.
+            closing = lines[end - 1].lstrip(" >").rstrip() if end - 1 > start else ""
+            if not (closing.startswith(token.markup) and closing.strip(token.markup[0]) == ""):
+                problems.add(path, start + 1, "the block opened here is never closed")
+            blocks.append((start + 1, token.info.strip(), section, token.content.split("\n")[:-1]))
+        elif token.type == "code_block":
+            blocks.append((token.map[0] + 1, "indented", section, token.content.split("\n")[:-1]))
+        elif token.type == "html_block" and HTML_CODE.search(token.content):
+            blocks.append((token.map[0] + 1, "html", section, token.content.split("\n")[:-1]))
     return blocks
 
 
@@ -212,7 +229,9 @@ def checked_blocks(path, problems):
             for offset, line in enumerate(lines):
                 check_card_counts(problems, path, start + 1 + offset, line)
         else:
-            problems.add(path, start, f"a ```{info} block, which no runner reads: show it as a "
+            what = {"indented": "an indented code block", "html": "an HTML code block"}.get(
+                info, f"a ```{info} block")
+            problems.add(path, start, f"{what}, which no runner reads: show it as a "
                          "```console transcript, or as ```sh steps under Quick start or Install")
     return runnable
 
@@ -226,7 +245,7 @@ def cram_lines(path):
     problems.exit_if_any()
     out = [""] * len(read_lines(path))
     for start, lines in blocks:
-        out[start - 1] = "  $ " + PRELUDE
+        out[start - 1] = "  $ " + PRELUDE.format(where=shlex.quote(f"{path}:{start}"))
         for offset, text in enumerate(lines):
             out[start + offset] = "  " + text
     return out
@@ -336,63 +355,122 @@ def check(files):
     problems.exit_if_any()
 
 
-def run(arguments):
-    path_dir, work, files = None, None, []
-    settings = {"TRANSCRIPT_LOCALE": "C", "TRANSCRIPT_LINE_END": "lf"}
-    options = {"--locale": "TRANSCRIPT_LOCALE", "--locale-path": "LOCPATH",
-               "--line-end": "TRANSCRIPT_LINE_END"}
-    while arguments:
-        argument = arguments.pop(0)
-        if argument == "--path":
-            path_dir = arguments.pop(0)
-        elif argument == "--work":
-            work = arguments.pop(0)
-        elif argument in options:
-            settings[options[argument]] = arguments.pop(0)
-        else:
-            files.append(argument)
-    if not (path_dir and work and files):
-        sys.exit(__doc__)
+STOPPED_WRAPPER = """#!/bin/sh
+# The tool on the PATH of a document's examples: a run that the file size
+# limit stops is noted for the runner, whatever the block prints after it.
+"{tool}" "$@"
+status=$?
+if [ "$status" -eq {stopped} ]; then echo "$TRANSCRIPT_BLOCK" >>"{note}"; fi
+exit "$status"
+"""
+
+
+def stopping_path(work, path_dir):
+    """A folder whose strategy_batch runs the one in path_dir and notes, in
+    a file it returns, each block whose tool the file size limit stopped."""
+    wrapper_dir = os.path.join(work, "document-path")
+    os.makedirs(wrapper_dir)
+    note = os.path.join(work, "stopped-blocks")
+    wrapper = os.path.join(wrapper_dir, "strategy_batch")
+    tool = os.path.join(os.path.abspath(path_dir), "strategy_batch")
+    with open(wrapper, "w", encoding="utf-8") as out:
+        out.write(STOPPED_WRAPPER.format(tool=tool, stopped=STOPPED_BY_LIMIT, note=note))
+    os.chmod(wrapper, 0o755)
+    return wrapper_dir, note
+
+
+def accept(source, test):
+    """Writes what a .t file printed over it: pinned.t from its script."""
+    if os.path.basename(source) == "pinned.t":
+        printed = subprocess.run([sys.executable, os.path.join(os.path.dirname(__file__),
+                                                               "pinned_sums.py")],
+                                 check=True, capture_output=True, text=True).stdout
+    elif os.path.exists(test + ".err"):
+        printed = open(test + ".err", encoding="utf-8").read()
+    else:
+        return
+    if printed != open(source, encoding="utf-8").read():
+        with open(source + ".new", "w", encoding="utf-8") as out:
+            out.write(printed)
+        os.replace(source + ".new", source)
+        print(f"transcripts: wrote {source} anew: read its diff before you commit it")
+
+
+def run(args):
     cram = shutil.which("cram3") or shutil.which("cram")
     if cram is None:
         sys.exit("the transcripts need cram: install python3-cram (Debian, Ubuntu)")
     # cram writes a .err file beside each test that fails, so the tests run
     # from copies in the build folder, never from the source tree.
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    tests = []
-    for file in files:
+    shutil.rmtree(args.work, ignore_errors=True)
+    os.makedirs(args.work)
+    tests, documents = [], {}
+    for file in args.files:
         name = os.path.basename(file)
         if file.endswith(".t"):
-            target = os.path.join(work, name)
+            target = os.path.join(args.work, name)
             shutil.copyfile(file, target)
         else:
-            target = os.path.join(work, name + ".t")
+            target = os.path.join(args.work, name + ".t")
             with open(target, "w", encoding="utf-8") as out:
                 out.write("\n".join(cram_lines(file)))
-        tests.append(target)
+            documents[target] = file
+        tests.append((file, target))
+    path_dir, stopped = args.path, None
+    if documents:
+        path_dir, stopped = stopping_path(args.work, args.path)
     environment = dict(os.environ)
-    environment.update(settings)
+    environment.update({"TRANSCRIPT_LOCALE": args.locale, "TRANSCRIPT_LINE_END": args.line_end})
+    if args.locale_path:
+        environment["LOCPATH"] = args.locale_path
     environment["PATH"] = os.path.abspath(path_dir) + os.pathsep + environment.get("PATH", "")
     # The shell functions that the tests' own transcripts source.
     environment["TRANSCRIPT_HELPERS"] = os.path.dirname(os.path.abspath(__file__))
-    return subprocess.run([cram, "--shell=/bin/sh", *tests], env=environment).returncode
+    status = subprocess.run([cram, "--shell=/bin/sh", *(t for _, t in tests)],
+                            env=environment).returncode
+    if stopped and os.path.exists(stopped):
+        for where in sorted(set(open(stopped, encoding="utf-8").read().splitlines())):
+            print(f"{where}: the file size limit stopped strategy_batch in the block opened here")
+        status = status or 1
+    if os.environ.get("TRANSCRIPT_ACCEPT") == "1":
+        for source, test in tests:
+            if test not in documents:
+                accept(source, test)
+    return status
 
 
 def main():
-    arguments = sys.argv[1:]
-    if arguments[:1] == ["run"]:
-        sys.exit(run(arguments[1:]))
-    if arguments[:1] == ["check"] and len(arguments) >= 2:
-        check(arguments[1:])
-    elif arguments[:1] == ["cram"] and len(arguments) == 2:
-        print("\n".join(cram_lines(arguments[1])))
-    elif arguments[:1] == ["commands"] and len(arguments) == 3:
-        print("\n".join(section_commands(arguments[1], arguments[2])))
-    elif arguments[:1] == ["sessions"] and len(arguments) == 3:
-        write_sessions(arguments[1], arguments[2])
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    commands = parser.add_subparsers(dest="command", required=True)
+    runner = commands.add_parser("run")
+    runner.add_argument("--path", required=True)
+    runner.add_argument("--work", required=True)
+    runner.add_argument("--locale", default="C")
+    runner.add_argument("--locale-path")
+    runner.add_argument("--line-end", choices=["lf", "crlf"], default="lf")
+    runner.add_argument("files", nargs="+")
+    checker = commands.add_parser("check")
+    checker.add_argument("files", nargs="+")
+    printer = commands.add_parser("cram")
+    printer.add_argument("file")
+    lister = commands.add_parser("commands")
+    lister.add_argument("file")
+    lister.add_argument("heading")
+    sessions = commands.add_parser("sessions")
+    sessions.add_argument("guide")
+    sessions.add_argument("output")
+    args = parser.parse_args()
+    if args.command == "run":
+        sys.exit(run(args))
+    elif args.command == "check":
+        check(args.files)
+    elif args.command == "cram":
+        print("\n".join(cram_lines(args.file)))
+    elif args.command == "commands":
+        print("\n".join(section_commands(args.file, args.heading)))
     else:
-        sys.exit(__doc__)
+        write_sessions(args.guide, args.output)
 
 
 if __name__ == "__main__":

@@ -82,9 +82,9 @@ residue of the sum shows on the last card.
   12 check-bet: fold 2.22045e-16 (no-eol)
 
 A card count of 1 or less writes one block, for that label, with the first
-card's probabilities.
+card's probabilities, down to the smallest 32-bit count.
 
-  $ printf '1 0 0 0 0 0 -1 0 0 0 0 0 -7 0 0' | strategy_batch
+  $ printf '1 0 0 0 0 0 -1 0 0 -2147483648 0 0 -7 0 0' | strategy_batch
   $ cat poker.01.out
   1 open: check 0.9
   1 check: bet 0.1
@@ -100,6 +100,11 @@ card's probabilities.
   -1 check: bet 0.1
   -1 bet: call 0.1
   -1 check-bet: fold 0.9 (no-eol)
+  $ cat poker.04.out
+  -2147483648 open: check 0.9
+  -2147483648 check: bet 0.1
+  -2147483648 bet: call 0.1
+  -2147483648 check-bet: fold 0.9 (no-eol)
   $ cat poker.05.out
   -7 open: check 
   -7 check: bet 

@@ -3,8 +3,6 @@
 # in the build folder. Debian package names may not hold underscores, hence
 # the hyphen. A Windows build makes a zip instead (cpack -G ZIP), with the
 # program and its documents side by side.
-set(STRATEGY_BATCH_PACKAGE_NAME "strategy-batch")
-set(STRATEGY_BATCH_DOC_DIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/${STRATEGY_BATCH_PACKAGE_NAME}")
 
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")

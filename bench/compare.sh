@@ -15,7 +15,7 @@
 #     the same files in the tool's pieces from a buffer of the tool's size
 #     in cache, through a file stream), against dd copying the same bytes,
 #     and against the plain batch on std::to_chars (baseline_strategy_batch_
-#     to_chars), whose files are checked to be the tool's first;
+#     to_chars);
 #   - with --previous COMMIT, the tool of that commit, built here by its
 #     example preset, against this one: the real files above, eight cases of
 #     10^6 cards, the one-card batch and peak memory;
@@ -24,6 +24,12 @@
 #   - peak resident memory, every case at N cards, into /dev/null;
 #   - and, without --quick, the plain iostream batch (baseline_strategy_batch)
 #     for large linear and pure batches, and more card counts.
+# Every batch that is timed beside the tool (C stdio, std::to_chars,
+# iostream and the previous tool) is first run on the same input and its
+# files compared byte for byte with the tool's; one that differs stops the
+# script. Where the kernel reports free pages to the host (page_reporting),
+# each row ends with the memory it reported during each side's runs, and
+# each side's slow runs, those over 1.5 times its median, are counted.
 # Usage: bench/compare.sh [--quick] [--previous COMMIT] [build folder]
 # (default build folder: build/bench). --quick skips every run that takes
 # more than a few seconds, the iostream references among them. RUNS sets
@@ -84,6 +90,22 @@ to_dev_null() {
   for case in 1 2 3 4 5 6 7 8; do ln -sf /dev/null "$1/poker.0$case.out"; done
 }
 
+# Fails unless the batch program $2 writes, for the input file $1, the
+# files that the tool writes.
+same_bytes() {
+  local input="$1" program="$2"
+  rm -rf same-tool same-other && mkdir same-tool same-other
+  (cd same-tool && "$tool" <"../$input") && (cd same-other && "$program" <"../$input") &&
+    diff -r same-tool same-other >/dev/null ||
+    { echo "compare.sh: $program writes other files than the tool for $input" >&2; exit 1; }
+  rm -rf same-tool same-other
+}
+
+# The kernel's count of the free memory it has reported to the host, in
+# KiB, or nothing where it has no such count.
+reporting="/sys/module/page_reporting/parameters/reported_kib"
+reported_kib() { [[ -r "$reporting" ]] && cat "$reporting" || true; }
+
 # One run of "$@" (run_timed's options first), whose "wall_ms cpu_ms
 # peak_kib" go to a file and are printed after it, so that nothing runs
 # beside the timed process, not even a reader of its output. A run that
@@ -103,14 +125,38 @@ spread() {
 }
 
 # Runs "measure_a" and "measure_b" in turn $1 times; each prints the fields
-# of one timed run, and every field of both is kept, a pair a line.
+# of one timed run, and every field of both is kept, a pair a line. The
+# memory that the kernel reported to the host during each run goes to
+# $work/reported, a pair a line.
 pairs() {
-  local count="$1" i a b
+  local count="$1" i a b r0 r1 r2
+  : >"$work/reported"
   for ((i = 0; i < count; i++)); do
+    r0="$(reported_kib)"
     a="$(measure_a)"
+    r1="$(reported_kib)"
     b="$(measure_b)"
+    r2="$(reported_kib)"
     echo "$a $b"
+    [[ -z "$r0" ]] || echo "$((r1 - r0)) $((r2 - r1))" >>"$work/reported"
   done >"$work/pairs"
+}
+
+# After a row: the slow runs of each side, over 1.5 times its median wall
+# time, and where the kernel reports free pages, the MiB it reported during
+# each side's runs.
+slow_and_reported() {
+  local side slow=()
+  for side in 1 4; do
+    slow+=("$(awk -v f="$side" '{print $f}' "$work/pairs" | sort -g |
+      awk '{v[NR] = $1} END {m = v[int((NR + 1) / 2)]; n = 0; for (i in v) if (v[i] > 1.5 * m) n++; print n}')")
+  done
+  printf ' (slow runs %s / %s' "${slow[0]}" "${slow[1]}"
+  if [[ -s "$work/reported" ]]; then
+    printf '; reported %s / %s MiB' "$(awk '{s += $1} END {printf "%.0f", s / 1024}' "$work/reported")" \
+      "$(awk '{s += $2} END {printf "%.0f", s / 1024}' "$work/reported")"
+  fi
+  printf ')'
 }
 
 # From the last pairs, field $1 (1 wall ms, 2 CPU ms, 3 peak KiB) of A and
@@ -128,6 +174,7 @@ row() {
   else
     printf '%s x' "$(awk '{print ($2 > 0) ? $1 / $2 : 0}' "$work/fields" | spread 2)"
   fi
+  slow_and_reported
 }
 
 grouped() { sed ':a;s/\B[0-9]\{3\}\>/,&/;ta' <<<"$1"; }
@@ -138,7 +185,10 @@ echo "|---|---:|---:|---:|"
 # The small batch writes its eight real files into a fresh folder, as a
 # user's batch does.
 cp "$root/examples/cases.txt" small.in
-fresh() { rm -rf "$1" && mkdir "$1" && sync; }
+same_bytes small.in "$stdio"
+# The folder $1 emptied, its dirty pages written back, and the same pause
+# before every timed run, all outside the timing.
+fresh() { rm -rf "$1" && mkdir "$1" && sync && sleep "${PAUSE:-0.2}"; }
 measure_a() { fresh small && timed -i small.in -C small "$tool"; }
 measure_b() { fresh small && timed -i small.in -C small "$stdio"; }
 pairs $((runs * 10))
@@ -156,6 +206,7 @@ pairs $((runs * 10))
 echo "| wall ms, one card per case, real files (reference: write floor, empty plan) | $(row 1 2) its time |"
 echo "| CPU ms, the same (reference: write floor, empty plan) | $(row 2 2) its cost |"
 if [[ -n "$previous" ]]; then
+  same_bytes tiny.in "$previous"
   measure_b() { fresh small && timed -i tiny.in -C small "$previous"; }
   pairs $((runs * 10))
   echo "| wall ms, one card per case, real files (reference: previous tool) | $(row 1 2) its time |"
@@ -177,13 +228,13 @@ real_file() {
   pairs "$runs"
   echo "| wall ms, $what (reference: write floor) | $(row 1 1) the floor |"
   if [[ -n "$previous" ]]; then
+    same_bytes file.in "$previous"
     measure_b() { fresh "$at/run" && timed -i file.in -C "$at/run" "$previous"; }
     pairs "$((runs < 21 ? 21 : runs))"
     echo "| wall ms, the same (reference: previous tool; $((runs < 21 ? 21 : runs)) pairs) | $(row 1 1) the previous |"
   fi
   if [[ "$at" == "$work" ]]; then
-    fresh check && (cd check && "$to_chars" <../file.in) && diff -r source check >/dev/null ||
-      { echo "compare.sh: the std::to_chars batch writes other files" >&2; exit 1; }
+    same_bytes file.in "$to_chars"
     measure_b() { fresh "$at/run" && timed -i file.in -C "$at/run" "$to_chars"; }
     pairs "$runs"
     echo "| wall ms, the same (reference: plain batch on std::to_chars, same bytes) | $(row 1 1 1 1 faster) |"
@@ -191,7 +242,7 @@ real_file() {
     pairs "$runs"
     echo "| wall ms, the same (reference: dd bs=128K copying it) | $(row 1 1) the copy |"
   fi
-  rm -rf "$at/run" "$at/floor" source check copy.out
+  rm -rf "$at/run" "$at/floor" source copy.out
   sync
 }
 filesystem="$(df -T . | awk 'NR == 2 {print $2}')"
@@ -204,6 +255,7 @@ real_file pure 5 1000000 "$shm" tmpfs
 # Eight real files of a million cards, against the previous tool.
 if [[ -n "$previous" ]]; then
   cases_input 1000000 1 2 3 4 5 6 7 8 >eight.in
+  same_bytes eight.in "$previous"
   measure_a() { fresh run && timed -i eight.in -C run "$tool"; }
   measure_b() { fresh run && timed -i eight.in -C run "$previous"; }
   pairs "$runs"
@@ -231,16 +283,19 @@ fi
 if [[ -z "$quick" ]]; then
   cases_input 10000000 1 >large.in
   cases_input 2000000 1 >large_iostream.in
+  same_bytes large_iostream.in "$iostream"
   measure_a() { timed -i large.in -C null "$tool"; }
   measure_b() { timed -i large_iostream.in -C null "$iostream"; }
   pairs "$runs"
   echo "| CPU ns per card, linear, N = 10^7 in case 1 (reference: iostream, N = 2 * 10^6) | $(row 2 1 0.1 0.5 faster) |"
   cases_input 2000000 1 2 3 4 6 7 8 >linear.in
+  same_bytes linear.in "$iostream"
   measure_a() { timed -i linear.in -C null "$tool"; }
   measure_b() { timed -i linear.in -C null "$iostream"; }
   pairs 3
   echo "| CPU ms, linear, 7 x 2,000,000 cards (reference: iostream; 3 pairs) | $(row 2 0 1 1 faster) |"
   cases_input 5000000 5 >pure.in
+  same_bytes pure.in "$iostream"
   measure_a() { timed -i pure.in -C null "$tool"; }
   measure_b() { timed -i pure.in -C null "$iostream"; }
   pairs "$runs"

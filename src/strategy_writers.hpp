@@ -25,7 +25,8 @@ inline constexpr std::size_t kBufferCapacity = std::size_t{1024} * 1024;
 // failed, before the writer starts or while it writes.
 void write_linear_strategy(std::ostream& out, std::int32_t card_count);
 
-// Pure strategy: the same lines without any probability.
+// Pure strategy: the same lines with no probability, each ending in the
+// space after its action.
 void write_pure_strategy(std::ostream& out, std::int32_t card_count);
 
 }  // namespace strategy_batch

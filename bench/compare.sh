@@ -179,8 +179,11 @@ row() {
 
 grouped() { sed ':a;s/\B[0-9]\{3\}\>/,&/;ta' <<<"$1"; }
 
-echo "| measurement | strategy_batch (min / median / max) | reference (min / median / max) | ratio (min / median / max) |"
-echo "|---|---:|---:|---:|"
+# The table, each row's note of slow runs and reported memory moved into a
+# column of its own.
+{
+echo "| measurement | strategy_batch (min / median / max) | reference (min / median / max) | ratio (min / median / max) | slow runs, A / B; reported MiB, A / B |"
+echo "|---|---:|---:|---:|---|"
 
 # The small batch writes its eight real files into a fresh folder, as a
 # user's batch does.
@@ -324,3 +327,4 @@ for count in "${memory_counts[@]}"; do
   rss="$(spread 0 <"$work/peaks")"
   echo "| peak RSS KiB, N = $(grouped "$count") in every case ($repeats runs) | $rss | | |"
 done
+} | sed -E -e 's/ \(slow runs ([^)]*)\)(.*) \|$/\2 | \1 |/' -e 's/^(\| peak RSS KiB.*\| \| \|)$/\1 |/'

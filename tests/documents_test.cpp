@@ -1,6 +1,7 @@
 // What the documents name, beside what their blocks show: every relative
-// link and anchor of the Markdown documents, every source path, and every
-// test and build path that they give. Their blocks are read by
+// link and anchor of the Markdown documents; every source path of the
+// README, the manual page, the guide and docs/*.md; and every test and
+// build path of the Markdown documents. Their blocks are read by
 // tests/cli/transcripts.py, which runs or refuses each, and the guide's
 // sessions run in guide_sessions_test.cpp.
 #include <gtest/gtest.h>
@@ -48,7 +49,6 @@ std::vector<std::filesystem::path> markdown_documents() {
   }
   return files;
 }
-
 
 // GitHub's anchor for a heading: lower case, punctuation but hyphens and
 // underscores dropped, spaces as hyphens.

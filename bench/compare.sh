@@ -24,6 +24,7 @@
 #   - peak resident memory, every case at N cards, into /dev/null;
 #   - and, without --quick, the plain iostream batch (baseline_strategy_batch)
 #     for large linear and pure batches, and more card counts.
+# PAUSE (default 0.2) sets the seconds of the pause before each timed run.
 # Every batch that is timed beside the tool (C stdio, std::to_chars,
 # iostream and the previous tool) is first run on the same input and its
 # files compared byte for byte with the tool's; one that differs stops the
@@ -111,6 +112,9 @@ reported_kib() { [[ -r "$reporting" ]] && cat "$reporting" || true; }
 # beside the timed process, not even a reader of its output. A run that
 # fails, or that run_timed cannot time, ends the script.
 timed() {
+  # The same pause before every timed run, after its outputs are deleted,
+  # so that what the kernel does after a deletion meets both sides alike.
+  sleep "${PAUSE:-0.2}"
   if ! "$timed" "$@" >"$work/timed"; then
     echo "compare.sh: a timed run failed: $*" >&2
     exit 1
@@ -189,9 +193,9 @@ echo "|---|---:|---:|---:|---|"
 # user's batch does.
 cp "$root/examples/cases.txt" small.in
 same_bytes small.in "$stdio"
-# The folder $1 emptied, its dirty pages written back, and the same pause
-# before every timed run, all outside the timing.
-fresh() { rm -rf "$1" && mkdir "$1" && sync && sleep "${PAUSE:-0.2}"; }
+# The folder $1 emptied and its dirty pages written back, outside the
+# timing.
+fresh() { rm -rf "$1" && mkdir "$1" && sync; }
 measure_a() { fresh small && timed -i small.in -C small "$tool"; }
 measure_b() { fresh small && timed -i small.in -C small "$stdio"; }
 pairs $((runs * 10))

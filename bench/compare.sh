@@ -146,21 +146,20 @@ pairs() {
   done >"$work/pairs"
 }
 
-# After a row: the slow runs of each side, over 1.5 times its median wall
-# time, and where the kernel reports free pages, the MiB it reported during
-# each side's runs.
+# The last column of a row, from the last pairs: the slow runs of each
+# side, over 1.5 times its median wall time, and where the kernel reports
+# free pages, the MiB it reported during each side's runs.
 slow_and_reported() {
   local side slow=()
   for side in 1 4; do
     slow+=("$(awk -v f="$side" '{print $f}' "$work/pairs" | sort -g |
       awk '{v[NR] = $1} END {m = v[int((NR + 1) / 2)]; n = 0; for (i in v) if (v[i] > 1.5 * m) n++; print n}')")
   done
-  printf ' (slow runs %s / %s' "${slow[0]}" "${slow[1]}"
+  printf '%s / %s' "${slow[0]}" "${slow[1]}"
   if [[ -s "$work/reported" ]]; then
     printf '; reported %s / %s MiB' "$(awk '{s += $1} END {printf "%.0f", s / 1024}' "$work/reported")" \
       "$(awk '{s += $2} END {printf "%.0f", s / 1024}' "$work/reported")"
   fi
-  printf ')'
 }
 
 # From the last pairs, field $1 (1 wall ms, 2 CPU ms, 3 peak KiB) of A and
@@ -178,14 +177,10 @@ row() {
   else
     printf '%s x' "$(awk '{print ($2 > 0) ? $1 / $2 : 0}' "$work/fields" | spread 2)"
   fi
-  slow_and_reported
 }
 
 grouped() { sed ':a;s/\B[0-9]\{3\}\>/,&/;ta' <<<"$1"; }
 
-# The table, each row's note of slow runs and reported memory moved into a
-# column of its own.
-{
 echo "| measurement | strategy_batch (min / median / max) | reference (min / median / max) | ratio (min / median / max) | slow runs, A / B; reported MiB, A / B |"
 echo "|---|---:|---:|---:|---|"
 
@@ -199,8 +194,8 @@ fresh() { rm -rf "$1" && mkdir "$1" && sync; }
 measure_a() { fresh small && timed -i small.in -C small "$tool"; }
 measure_b() { fresh small && timed -i small.in -C small "$stdio"; }
 pairs $((runs * 10))
-echo "| wall ms, small batch examples/cases.txt, real files (reference: C stdio) | $(row 1 2) its time |"
-echo "| CPU ms, the same (reference: C stdio) | $(row 2 2) its cost |"
+echo "| wall ms, small batch examples/cases.txt, real files (reference: C stdio) | $(row 1 2) its time | $(slow_and_reported) |"
+echo "| CPU ms, the same (reference: C stdio) | $(row 2 2) its cost | $(slow_and_reported) |"
 
 # The floor's fixed cost: its start, its buffer made and filled, and no
 # file; beside it the tool's batch of one card per case.
@@ -210,13 +205,13 @@ cases_input 1 >tiny.in
 measure_a() { fresh small && timed -i tiny.in -C small "$tool"; }
 measure_b() { timed -C null "$floor" ../empty.plan; }
 pairs $((runs * 10))
-echo "| wall ms, one card per case, real files (reference: write floor, empty plan) | $(row 1 2) its time |"
-echo "| CPU ms, the same (reference: write floor, empty plan) | $(row 2 2) its cost |"
+echo "| wall ms, one card per case, real files (reference: write floor, empty plan) | $(row 1 2) its time | $(slow_and_reported) |"
+echo "| CPU ms, the same (reference: write floor, empty plan) | $(row 2 2) its cost | $(slow_and_reported) |"
 if [[ -n "$previous" ]]; then
   same_bytes tiny.in "$previous"
   measure_b() { fresh small && timed -i tiny.in -C small "$previous"; }
   pairs $((runs * 10))
-  echo "| wall ms, one card per case, real files (reference: previous tool) | $(row 1 2) its time |"
+  echo "| wall ms, one card per case, real files (reference: previous tool) | $(row 1 2) its time | $(slow_and_reported) |"
 fi
 
 # One real file in case 1 (linear) or 5 (pure), the other cases one card
@@ -233,21 +228,21 @@ real_file() {
   measure_a() { fresh "$at/run" && timed -i file.in -C "$at/run" "$tool"; }
   measure_b() { fresh "$at/floor" && timed -C "$at/floor" "$floor" "$work/plan"; }
   pairs "$runs"
-  echo "| wall ms, $what (reference: write floor) | $(row 1 1) the floor |"
+  echo "| wall ms, $what (reference: write floor) | $(row 1 1) the floor | $(slow_and_reported) |"
   if [[ -n "$previous" ]]; then
     same_bytes file.in "$previous"
     measure_b() { fresh "$at/run" && timed -i file.in -C "$at/run" "$previous"; }
     pairs "$((runs < 21 ? 21 : runs))"
-    echo "| wall ms, the same (reference: previous tool; $((runs < 21 ? 21 : runs)) pairs) | $(row 1 1) the previous |"
+    echo "| wall ms, the same (reference: previous tool; $((runs < 21 ? 21 : runs)) pairs) | $(row 1 1) the previous | $(slow_and_reported) |"
   fi
   if [[ "$at" == "$work" ]]; then
     same_bytes file.in "$to_chars"
     measure_b() { fresh "$at/run" && timed -i file.in -C "$at/run" "$to_chars"; }
     pairs "$runs"
-    echo "| wall ms, the same (reference: plain batch on std::to_chars, same bytes) | $(row 1 1 1 1 faster) |"
+    echo "| wall ms, the same (reference: plain batch on std::to_chars, same bytes) | $(row 1 1 1 1 faster) | $(slow_and_reported) |"
     measure_b() { rm -f copy.out && sync && timed dd "if=source/poker.0$case.out" of=copy.out bs=128K status=none; }
     pairs "$runs"
-    echo "| wall ms, the same (reference: dd bs=128K copying it) | $(row 1 1) the copy |"
+    echo "| wall ms, the same (reference: dd bs=128K copying it) | $(row 1 1) the copy | $(slow_and_reported) |"
   fi
   rm -rf "$at/run" "$at/floor" source copy.out
   sync
@@ -266,8 +261,8 @@ if [[ -n "$previous" ]]; then
   measure_a() { fresh run && timed -i eight.in -C run "$tool"; }
   measure_b() { fresh run && timed -i eight.in -C run "$previous"; }
   pairs "$runs"
-  echo "| wall ms, eight real files of 1,000,000 cards, on $filesystem (reference: previous tool) | $(row 1 0) the previous |"
-  echo "| CPU ms, the same (reference: previous tool) | $(row 2 0) the previous |"
+  echo "| wall ms, eight real files of 1,000,000 cards, on $filesystem (reference: previous tool) | $(row 1 0) the previous | $(slow_and_reported) |"
+  echo "| CPU ms, the same (reference: previous tool) | $(row 2 0) the previous | $(slow_and_reported) |"
   rm -rf run
 fi
 
@@ -281,8 +276,8 @@ if [[ -z "$quick" ]]; then
   measure_a() { fresh copies && timed bash -c "$copy_all" 1M; }
   measure_b() { fresh copies && timed bash -c "$copy_all" 1048600; }
   pairs "$runs"
-  echo "| wall ms, the eight files copied by dd bs=1M, on $filesystem (reference: dd bs=1048600) | $(row 1 0) |"
-  echo "| CPU ms, the same (reference: dd bs=1048600) | $(row 2 0) |"
+  echo "| wall ms, the eight files copied by dd bs=1M, on $filesystem (reference: dd bs=1048600) | $(row 1 0) | $(slow_and_reported) |"
+  echo "| CPU ms, the same (reference: dd bs=1048600) | $(row 2 0) | $(slow_and_reported) |"
   rm -rf source copies
 fi
 
@@ -294,19 +289,19 @@ if [[ -z "$quick" ]]; then
   measure_a() { timed -i large.in -C null "$tool"; }
   measure_b() { timed -i large_iostream.in -C null "$iostream"; }
   pairs "$runs"
-  echo "| CPU ns per card, linear, N = 10^7 in case 1 (reference: iostream, N = 2 * 10^6) | $(row 2 1 0.1 0.5 faster) |"
+  echo "| CPU ns per card, linear, N = 10^7 in case 1 (reference: iostream, N = 2 * 10^6) | $(row 2 1 0.1 0.5 faster) | $(slow_and_reported) |"
   cases_input 2000000 1 2 3 4 6 7 8 >linear.in
   same_bytes linear.in "$iostream"
   measure_a() { timed -i linear.in -C null "$tool"; }
   measure_b() { timed -i linear.in -C null "$iostream"; }
   pairs 3
-  echo "| CPU ms, linear, 7 x 2,000,000 cards (reference: iostream; 3 pairs) | $(row 2 0 1 1 faster) |"
+  echo "| CPU ms, linear, 7 x 2,000,000 cards (reference: iostream; 3 pairs) | $(row 2 0 1 1 faster) | $(slow_and_reported) |"
   cases_input 5000000 5 >pure.in
   same_bytes pure.in "$iostream"
   measure_a() { timed -i pure.in -C null "$tool"; }
   measure_b() { timed -i pure.in -C null "$iostream"; }
   pairs "$runs"
-  echo "| CPU ms, pure, 5,000,000 cards (reference: iostream) | $(row 2 0 1 1 faster) |"
+  echo "| CPU ms, pure, 5,000,000 cards (reference: iostream) | $(row 2 0 1 1 faster) | $(slow_and_reported) |"
 fi
 
 # Peak memory, every case at N cards, against the previous tool when there
@@ -321,7 +316,7 @@ for count in "${memory_counts[@]}"; do
     measure_a() { timed -i memory.in -C null "$tool"; }
     measure_b() { timed -i memory.in -C null "$previous"; }
     pairs "$repeats"
-    echo "| peak RSS KiB, N = $(grouped "$count") in every case (reference: previous tool) | $(row 3 0) |"
+    echo "| peak RSS KiB, N = $(grouped "$count") in every case (reference: previous tool) | $(row 3 0) | $(slow_and_reported) |"
     continue
   fi
   for ((i = 0; i < repeats; i++)); do
@@ -329,6 +324,5 @@ for count in "${memory_counts[@]}"; do
     echo "${peak##* }"
   done >"$work/peaks"
   rss="$(spread 0 <"$work/peaks")"
-  echo "| peak RSS KiB, N = $(grouped "$count") in every case ($repeats runs) | $rss | | |"
+  echo "| peak RSS KiB, N = $(grouped "$count") in every case ($repeats runs) | $rss | | | |"
 done
-} | sed -E -e 's/ \(slow runs ([^)]*)\)(.*) \|$/\2 | \1 |/' -e 's/^(\| peak RSS KiB.*\| \| \|)$/\1 |/'

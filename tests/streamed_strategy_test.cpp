@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
@@ -188,18 +189,23 @@ FileEnd linear_file_end(std::int32_t card_count) {
 // No block is longer than kMaxBlockLength: the first piece holds more cards.
 constexpr auto kFirstGuess = static_cast<std::int32_t>(kBufferCapacity / kMaxBlockLength);
 
-// The linear card count whose block `crossing` (last or before_last) holds
-// the byte at `boundary`, starting the search from `guess`, or 0 when the
-// search does not settle. As N grows by one the file grows by about a
-// block, though every probability moves a little.
-std::int32_t linear_count_crossing(std::uint64_t boundary, std::int32_t guess, bool last) {
+// The linear card count whose block, the last or the one before it,
+// holds the byte at `boundary`, and where that file's blocks end; a count
+// of 0 when the search from `guess` does not settle. As N grows by one the
+// file grows by about a block, though every probability moves a little.
+struct Crossing {
+  std::int32_t card_count = 0;
+  FileEnd end;
+};
+
+Crossing linear_count_crossing(std::uint64_t boundary, std::int32_t guess, bool last) {
   std::int32_t card_count = guess;
   for (int step = 0; step < 12; ++step) {
     const FileEnd end = linear_file_end(card_count);
     const std::uint64_t start = last ? end.last : end.before_last;
     const std::uint64_t stop = last ? end.size : end.last;
     if (start < boundary && boundary <= stop) {
-      return card_count;
+      return {card_count, end};
     }
     const auto block = static_cast<std::int64_t>(stop - start);
     const auto off = static_cast<std::int64_t>(boundary) - static_cast<std::int64_t>(start);
@@ -207,17 +213,39 @@ std::int32_t linear_count_crossing(std::uint64_t boundary, std::int32_t guess, b
                                       : std::min<std::int64_t>(off / block - 1, -1);
     card_count = static_cast<std::int32_t>(card_count + move);
   }
-  return 0;
+  return {};
+}
+
+// Hands `visit(boundary, crossing)` the linear file found for each piece
+// boundary in turn, up to `pieces`, until it returns true. Each search
+// starts where the last one's card count, grown in proportion, puts it.
+template <typename Visit>
+void for_each_piece_crossing(bool last, std::uint64_t pieces, Visit visit) {
+  std::int32_t guess = kFirstGuess;
+  for (std::uint64_t piece = 1; piece <= pieces; ++piece) {
+    const std::uint64_t boundary = piece * kBufferCapacity;
+    const Crossing crossing = linear_count_crossing(boundary, guess, last);
+    if (crossing.card_count == 0) {
+      continue;
+    }
+    guess = static_cast<std::int32_t>(crossing.card_count +
+                                      crossing.card_count / static_cast<std::int32_t>(piece));
+    if (visit(boundary, crossing)) {
+      return;
+    }
+  }
 }
 
 // Files that end exactly on a piece: the last piece is then a whole one,
-// handed on like every other. The pure file's size has a closed form, 57
-// bytes a card and 4 a digit of its label, less the last line feed.
+// handed on like every other. A pure block is the same in every file but
+// for the last one's line feed, so the reference's blocks give every pure
+// file's size.
 TEST(PieceBoundary, PureFileThatEndsExactlyOnAPieceMatchesPrintf) {
+  ReferenceStrategy blocks(INT32_MAX, false);
   std::uint64_t size = 0;
   std::int32_t card_count = 0;
   for (std::int32_t card = 1; card_count == 0; ++card) {
-    size += 57 + 4 * std::to_string(card).size();
+    size += blocks.next_block().size();
     if ((size - 1) % kBufferCapacity == 0) {
       card_count = card;
     }
@@ -225,21 +253,14 @@ TEST(PieceBoundary, PureFileThatEndsExactlyOnAPieceMatchesPrintf) {
   expect_streamed_file_matches_printf(card_count, false);
 }
 
-// The linear file is found piece by piece, each search starting where the
-// last one's card count, grown in proportion, puts it.
 TEST(PieceBoundary, LinearFileThatEndsExactlyOnAPieceMatchesPrintf) {
   std::int32_t card_count = 0;
-  std::int32_t guess = kFirstGuess;
-  for (std::uint64_t pieces = 1; card_count == 0 && pieces <= 200; ++pieces) {
-    const std::uint64_t boundary = pieces * kBufferCapacity;
-    const std::int32_t crossing = linear_count_crossing(boundary, guess, true);
-    if (crossing != 0) {
-      guess = static_cast<std::int32_t>(crossing + crossing / static_cast<std::int32_t>(pieces));
-      if (linear_file_end(crossing).size == boundary) {
-        card_count = crossing;
-      }
+  for_each_piece_crossing(true, 200, [&](std::uint64_t boundary, const Crossing& crossing) {
+    if (crossing.end.size == boundary) {
+      card_count = crossing.card_count;
     }
-  }
+    return card_count != 0;
+  });
   ASSERT_NE(card_count, 0) << "no linear file of up to 200 pieces ends on one";
   expect_streamed_file_matches_printf(card_count);
 }
@@ -251,19 +272,14 @@ TEST(PieceBoundary, LinearFileThatEndsExactlyOnAPieceMatchesPrintf) {
 TEST(PieceBoundary, TheLastBlockFarthestPastAPieceMatchesPrintf) {
   std::int32_t farthest = 0;
   std::uint64_t carried = 0;
-  std::int32_t guess = kFirstGuess;
-  for (std::uint64_t pieces = 1; pieces <= 16; ++pieces) {
-    const std::uint64_t boundary = pieces * kBufferCapacity;
-    const std::int32_t crossing = linear_count_crossing(boundary, guess, false);
-    if (crossing != 0) {
-      guess = static_cast<std::int32_t>(crossing + crossing / static_cast<std::int32_t>(pieces));
-      const std::uint64_t past = linear_file_end(crossing).last - boundary;
-      if (past >= carried) {
-        farthest = crossing;
-        carried = past;
-      }
+  for_each_piece_crossing(false, 16, [&](std::uint64_t boundary, const Crossing& crossing) {
+    const std::uint64_t past = crossing.end.last - boundary;
+    if (past >= carried) {
+      farthest = crossing.card_count;
+      carried = past;
     }
-  }
+    return false;
+  });
   ASSERT_NE(farthest, 0);
   expect_streamed_file_matches_printf(farthest);
 }

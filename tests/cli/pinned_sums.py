@@ -17,6 +17,7 @@ exactly, as C's does.
         With TRANSCRIPT_LINE_END=crlf, the carriage return before each line
         feed is taken off first."""
 import hashlib
+import itertools
 import os
 import re
 import sys
@@ -133,13 +134,10 @@ def check_folder(text):
 def check_transcript(path):
     printed = transcript().split("\n")
     kept = open(path, encoding="utf-8").read().split("\n")
-    for number, (got, wanted) in enumerate(zip(kept, printed), 1):
+    for number, (got, wanted) in enumerate(itertools.zip_longest(kept, printed), 1):
         if got != wanted:
             sys.exit(f"{path}:{number}: {got!r}, where this script prints {wanted!r}; print "
                      "the file again: tests/cli/pinned_sums.py > tests/cli/pinned.t")
-    if len(kept) != len(printed):
-        sys.exit(f"{path}: {len(kept)} lines, where this script prints {len(printed)}; print "
-                 "the file again: tests/cli/pinned_sums.py > tests/cli/pinned.t")
 
 
 def main():

@@ -58,7 +58,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pinned_sums import card_counts  # noqa: E402  the tool's reading of integers
+import pinned_sums  # noqa: E402  the tool's reading of integers, and the pins
 
 # Each block starts in a new folder that holds this file, so that a block
 # that relies on an empty folder without making one fails; and the files it
@@ -128,7 +128,7 @@ def inputs_of(command):
 
 def check_card_counts(problems, path, number, command):
     for text in inputs_of(command):
-        if max(card_counts(text)) >= MILLION:
+        if max(pinned_sums.card_counts(text)) >= MILLION:
             problems.add(path, number, "an example asks for a million cards or more")
             return
 
@@ -385,9 +385,7 @@ def stopping_path(work, path_dir):
 def accept(source, test):
     """Writes what a .t file printed over it: pinned.t from its script."""
     if os.path.basename(source) == "pinned.t":
-        printed = subprocess.run([sys.executable, os.path.join(os.path.dirname(__file__),
-                                                               "pinned_sums.py")],
-                                 check=True, capture_output=True, text=True).stdout
+        printed = pinned_sums.transcript()
     elif os.path.exists(test + ".err"):
         printed = open(test + ".err", encoding="utf-8").read()
     else:
@@ -422,7 +420,7 @@ def run(args):
     # from copies in the build folder, never from the source tree.
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
-    tests, documents = [], {}
+    tests, documents = [], set()
     for file in args.files:
         name = os.path.basename(file)
         if file.endswith(".t"):
@@ -432,7 +430,7 @@ def run(args):
             target = os.path.join(args.work, name + ".t")
             with open(target, "w", encoding="utf-8") as out:
                 out.write("\n".join(cram_lines(file)))
-            documents[target] = file
+            documents.add(target)
         tests.append((file, target))
     path_dir, stopped = args.path, None
     if documents:

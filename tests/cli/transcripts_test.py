@@ -29,8 +29,11 @@ def indent(text, by):
     return "".join(by + line if line else line for line in text.splitlines(True))
 
 
-# (name, document file name, its text, verdict): "runs", "fails" (the
-# run shows a difference), or "refused: " and the words the refusal holds.
+# (name, document file name, its text, verdict): "runs" (its examples
+# pass under cram), "fails" (they show a difference), "accepted" (the check
+# takes it and it holds no example for cram: a step that CI runs, a guide
+# session that runs under Wine), or "refused: " and the words the refusal
+# holds.
 CASES = [
     ("a console block that is right", "README.md", f"# T\n\n```console\n{TRUE}```\n", "runs"),
     ("a console block that is wrong", "README.md", f"# T\n\n```console\n{WRONG}```\n", "fails"),
@@ -52,7 +55,7 @@ CASES = [
      "# T\n\n## Usage\n\n```sh\nstrategy_batch < cases.txt\n```\n",
      "refused: which no runner reads"),
     ("a sh block under Install", "README.md",
-     "# T\n\n## Install\n\n```sh\ncmake --install build/example\n```\n", "runs"),
+     "# T\n\n## Install\n\n```sh\ncmake --install build/example\n```\n", "accepted"),
     ("a fence never closed", "README.md", f"# T\n\n```console\n{TRUE}",
      "refused: never closed"),
     ("a million cards", "README.md",
@@ -86,7 +89,7 @@ CASES = [
     ("a manual page block without a command", "tool.1.in", ".TH T 1\n.EX\n3 0 0\n.EE\n",
      "refused: without a \"$ \" command"),
     ("a guide session in its form", "guide.txt",
-     "Guide\n\n  cd /d C:\\work\n  strategy_batch.exe < cases.txt\n      done\n", "refused: none"),
+     "Guide\n\n  cd /d C:\\work\n  strategy_batch.exe < cases.txt\n      done\n", "accepted"),
     ("a guide prompt before a command", "guide.txt",
      "Guide\n\n  cd /d C:\\work\n  C:\\work> strategy_batch.exe < cases.txt\n",
      "refused: a prompt before a command"),
@@ -108,10 +111,11 @@ def verdict(args, name, file_name, text):
                            text=True)
     if check.returncode != 0:
         return "refused: " + check.stdout + check.stderr
-    if file_name.endswith(".txt"):
-        return "refused: none"
-    if not any(m in text for m in ("```console", "~~~console", "````console", ".EX", ".nf")):
-        return "runs"
+    # A guide's sessions run only under Wine; a document whose cram form
+    # holds no command has nothing for cram to run.
+    if file_name.endswith(".txt") or "  $ " not in subprocess.run(
+            [sys.executable, RUNNER, "cram", document], capture_output=True, text=True).stdout:
+        return "accepted"
     run = subprocess.run([sys.executable, RUNNER, "run", "--path", args.path, "--work",
                           os.path.join(folder, "work"), document], capture_output=True, text=True)
     return "runs" if run.returncode == 0 else "fails: " + run.stdout + run.stderr

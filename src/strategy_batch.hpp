@@ -11,10 +11,10 @@ namespace strategy_batch {
 
 enum class StrategyKind { linear, pure };
 
-// The three integers of a case. Only the card count shapes the file; the
-// other two are read to keep the input aligned and are otherwise unused.
+// The three integers of a case. Only the card count shapes the file.
 struct CaseParams {
   std::int32_t card_count = 0;
+  // Read and not used: they keep the input in step, three integers a case.
   std::int32_t param2 = 0;
   std::int32_t param3 = 0;
 };

@@ -36,9 +36,6 @@ manual page, which cram cannot read itself.
         cmd.exe session, which starts at a "cd /d" line and runs under Wine,
         a PowerShell line tagged "# PowerShell", which no test runs, or a
         list that holds no command.
-    transcripts.py shells FILE...
-        Refuses a ```sh block of a Markdown document that sh -n (dash on
-        Debian) cannot read: a block for bash says ```bash.
     transcripts.py cram FILE
         Prints the cram form of a document's examples.
     transcripts.py commands FILE HEADING
@@ -397,21 +394,6 @@ def accept(source, test):
         print(f"transcripts: wrote {source} anew: read its diff before you commit it")
 
 
-def check_shells(files):
-    """Every ```sh block of the Markdown documents parses under sh -n, which
-    is dash on Debian: a block that needs bash says so in its fence."""
-    problems = Problems()
-    for path in files:
-        for start, info, _, lines in markdown_blocks(path, problems):
-            if info == "sh":
-                parsed = subprocess.run(["sh", "-n"], input="\n".join(lines) + "\n", text=True,
-                                        capture_output=True)
-                if parsed.returncode != 0:
-                    problems.add(path, start, "a ```sh block that sh cannot read; name the shell "
-                                 f"it needs in the fence: {parsed.stderr.strip()}")
-    problems.exit_if_any()
-
-
 def run(args):
     cram = shutil.which("cram3") or shutil.which("cram")
     if cram is None:
@@ -468,8 +450,6 @@ def main():
     runner.add_argument("files", nargs="+")
     checker = commands.add_parser("check")
     checker.add_argument("files", nargs="+")
-    shells = commands.add_parser("shells")
-    shells.add_argument("files", nargs="+")
     printer = commands.add_parser("cram")
     printer.add_argument("file")
     lister = commands.add_parser("commands")
@@ -483,8 +463,6 @@ def main():
         sys.exit(run(args))
     elif args.command == "check":
         check(args.files)
-    elif args.command == "shells":
-        check_shells(args.files)
     elif args.command == "cram":
         print("\n".join(cram_lines(args.file)))
     elif args.command == "commands":

@@ -1,7 +1,9 @@
 // The linear strategy's two probabilities from card to card, as the game
 // defines them: 0.9 and 0.1 for card 1, then each moved by 0.9 / (N - 1) a
 // card, by repeated binary64 addition, and bounded to [0, 1]. The rule that
-// the tests and the benchmarks hold the writers to, written once.
+// the C++ tests and benchmarks hold the writers to. Two more copies stand
+// apart on purpose: tests/cli/pinned_sums.py, the judge that shares no code
+// with the tool, and the C stdio baseline of bench/, a peer program.
 #pragma once
 
 #include <cstdint>

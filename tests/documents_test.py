@@ -39,7 +39,7 @@ TARGET = re.compile(r"\b(?:add_executable|add_strategy_test)\((\w+)")
 # The build folder's own files beside the targets: the manual page, the
 # packages, the emulator's prefix and the tool's wrapper for the transcripts.
 BUILT_FILE = re.compile(r"strategy_batch\.1|strategy-batch_.*\.deb|strategy_batch-.*-win64\.zip|"
-                        r"wine|tests/cli-path")
+                        r"wine(?:\.log)?|tests/cli-path")
 
 
 def parse(path):

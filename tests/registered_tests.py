@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Holds what a build registers to what the source tree holds, minus the
 rows of tests/left_out.txt for the build's preset and for what its machine
-lacks. Every test names, in its CTest labels, the files it runs.
+lacks. Every test names, in its CTest labels, the files it runs (several
+in one label separated by commas).
 
     registered_tests.py --ctest CTEST --build DIR --preset NAME
                         [--without WHAT ...]
@@ -81,7 +82,9 @@ def registered(ctest, build):
     tests = {}
     for test in json.loads(shown)["tests"]:
         labels = [p["value"] for p in test.get("properties", []) if p["name"] == "LABELS"]
-        tests[test["name"]] = set(labels[0]) if labels else set()
+        # A label may name several files, separated by commas.
+        tests[test["name"]] = {file for label in labels[0] for file in label.split(",")} \
+            if labels else set()
     return tests
 
 

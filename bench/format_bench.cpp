@@ -49,8 +49,8 @@ void run_format(benchmark::State& state, Format format) {
 void format_kept(benchmark::State& state) {
   const std::vector<double>& values = linear_values();
   for (auto _ : state) {
-    strategy_batch::ProbabilityText kept[2] = {strategy_batch::spell_afresh(values[0]),
-                                               strategy_batch::spell_afresh(values[1])};
+    strategy_batch::KeptText kept[2] = {strategy_batch::spell_afresh(values[0]),
+                                        strategy_batch::spell_afresh(values[1])};
     for (std::size_t i = 0; i < values.size(); ++i) {
       strategy_batch::update_text(kept[i & 1], values[i]);
       benchmark::DoNotOptimize(kept[i & 1].text);

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "card_walk.hpp"
 #include "strategy_writers.hpp"
 
 namespace {

@@ -2,20 +2,10 @@
 // blocks for card values 1 to N-1 and then N.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <ostream>
 
 namespace strategy_batch {
-
-// The block buffer: blocks are gathered in it and handed to the stream in
-// pieces of exactly kBufferCapacity bytes, but for a file's last piece, so
-// that the per-call cost of the stream is paid once for thousands of cards
-// and every write but the first starts at a page of the file. The capacity
-// is a whole number of pages; docs/performance.md says how to measure
-// another. The buffer keeps kBlockRoom bytes beyond it (strategy_file.hpp)
-// for the block that crosses it.
-inline constexpr std::size_t kBufferCapacity = std::size_t{1024} * 1024;
 
 // Linear mixed strategy: card 1 checks and folds with probability 0.9 and
 // bets and calls with 0.1; each higher card moves both by 0.9 / (N - 1),

@@ -171,7 +171,8 @@ std::string six_digit_spelling(std::uint32_t digits, int exponent) {
 // it, and the double beyond each bound spells otherwise. Every way the
 // writers come to a text spells both bounds so, and a kept text does too,
 // coming from the double below the lowest bound and going on to the double
-// above the highest, as a rising probability does, and back.
+// above the highest, as a rising probability does, and back. Should the
+// fast route decide a bound, it agrees with the exact one.
 std::string bound_spelling_errors(SixDigits rounded, const std::string& text) {
   const double lowest = lowest_of(rounded);
   const double highest = highest_of(rounded);
@@ -185,6 +186,7 @@ std::string bound_spelling_errors(SixDigits rounded, const std::string& text) {
   expect(printf_g(lowest) == text, "lowest bound spells otherwise", lowest);
   expect(printf_g(highest) == text, "highest bound spells otherwise", highest);
   for (const double bound : {lowest, highest}) {
+    errors += testing::fast_route_error(bound);
     for (const testing::WriterSpelling& spelling : testing::writer_spellings(bound)) {
       expect(spelling.text == text + "\n", spelling.route, bound);
     }
@@ -194,7 +196,7 @@ std::string bound_spelling_errors(SixDigits rounded, const std::string& text) {
   expect(printf_g(up(highest)) != text, "above the highest bound still spells the same",
          up(highest));
   const auto expect_kept = [&](double from, std::initializer_list<double> values) {
-    ProbabilityText kept = spell_afresh(from);
+    KeptText kept = spell_afresh(from);
     for (const double value : values) {
       update_text(kept, value);
       const ::testing::AssertionResult result = spells_as_printf(chunk_text(kept.text), value);
@@ -298,6 +300,7 @@ TEST(SpellingBoundsAtClamps, OneHoldsUpToTheClampAndZeroIsOutside) {
 // emulation); the first and last digits of each decade are always checked.
 TEST(SpellingBoundsOfEverySpelling, AreExactAgainstSnprintf) {
   const long stride = testing::whole_number_setting("STRATEGY_BATCH_BOUND_STRIDE", 1);
+  testing::route_count = {};
   long checked = 0;
   int failures = 0;
   const auto check = [&](SixDigits rounded, const std::string& text) {
@@ -317,6 +320,9 @@ TEST(SpellingBoundsOfEverySpelling, AreExactAgainstSnprintf) {
   check({100000, 0}, "1");
   EXPECT_EQ(failures, 0);
   EXPECT_GE(checked, 4 * 900000 / stride + 1);
+  // A bound lies within a unit of 2^-32 of its rounding point, where the
+  // fast route declines: the exact route spells the bounds.
+  EXPECT_GT(testing::route_count.declined, 0);
 }
 
 TEST(SpellingBoundsDifferential, SeededRandomValues) {

@@ -50,7 +50,7 @@ class DifferentialCheck {
   }
   // A value of a walk as the writers take it: spelled afresh, and by the
   // kept spelling of the walk's value before, which takes it on.
-  void check_walk(double value, ProbabilityText& kept) {
+  void check_walk(double value, KeptText& kept) {
     ++checked_;
     update_text(kept, value);
     if (mismatches_ >= 10) {
@@ -126,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Rules, ProbabilitySpelling, ::testing::ValuesIn(kSpelli
 // every way the writers could meet them.
 void check_linear_values(DifferentialCheck& check, std::int32_t card_count) {
   testing::LinearProbabilities probabilities(card_count);
-  ProbabilityText check_fold_text = spell_afresh(probabilities.check_fold);
-  ProbabilityText bet_call_text = spell_afresh(probabilities.bet_call);
+  KeptText check_fold_text = spell_afresh(probabilities.check_fold);
+  KeptText bet_call_text = spell_afresh(probabilities.bet_call);
   for (std::int32_t card = 1;; ++card) {
     check.check_walk(probabilities.check_fold, check_fold_text);
     check.check_walk(probabilities.bet_call, bet_call_text);
@@ -166,11 +166,13 @@ TEST(ProbabilityDifferential, SeededRandomValuesInUnitRange) {
   std::uniform_int_distribution<int> exponent(-20, -1);
   DifferentialCheck check;
   const long count = random_count();
+  testing::route_count = {};
   for (long i = 0; i < count; i += 2) {
     check.check(uniform(generator));
     check.check(std::ldexp(1.0 + uniform(generator), exponent(generator)));
   }
   EXPECT_GE(check.checked(), count);
+  EXPECT_GT(testing::route_count.fast, count / 2) << "the fast route decides most values";
 }
 
 TEST(ProbabilityDifferential, ExactTiesRoundToEven) {
@@ -276,7 +278,7 @@ class KeptSpellingSequence : public ::testing::TestWithParam<SequenceCase> {};
 TEST_P(KeptSpellingSequence, EveryTextIsThatOfItsValue) {
   const SequenceCase& row = GetParam();
   double value = row.start;
-  ProbabilityText kept = spell_afresh(value);
+  KeptText kept = spell_afresh(value);
   int mismatches = 0;
   for (int i = 0; i < row.count && mismatches < 10; ++i) {
     if (i > 0) {
@@ -325,7 +327,7 @@ TEST(KeptSpellingJumps, EveryNextValueGetsItsOwnText) {
       {0.5, 1.5, 0.25, 2.0, 0.75, -0.5, 0.3, 1e300},
   };
   for (const auto& values : sequences) {
-    ProbabilityText kept = spell_afresh(values[0]);
+    KeptText kept = spell_afresh(values[0]);
     for (const double value : values) {
       update_text(kept, value);
       EXPECT_TRUE(spells_as_printf(chunk_text(kept.text), value));
@@ -350,7 +352,7 @@ TEST(KeptSpellingSteps, EveryPairToEveryPairWithinADecade) {
             continue;
           }
           const double value = (to + 0.3) * std::pow(10.0, decade - 5);
-          ProbabilityText kept = spell_digits(from, decade);
+          KeptText kept = text_of_digits(from, decade);
           update_text(kept, value);
           const ::testing::AssertionResult result = spells_as_printf(chunk_text(kept.text), value);
           if (!result && ++mismatches <= 10) {
@@ -375,6 +377,7 @@ TEST(ExactBinaryFractions, EveryPathAgreesWithSnprintf) {
   const long stride = whole_number_setting("STRATEGY_BATCH_FRACTION_STRIDE", 1);
   const auto first = static_cast<long>(std::ceil(1e-4 * std::ldexp(1.0, kFractionBits)));
   const long end = 1L << kFractionBits;
+  testing::route_count = {};
   int mismatches = 0;
   for (long n = first; n < end && mismatches < 10; n += stride) {
     const std::string errors =
@@ -385,6 +388,9 @@ TEST(ExactBinaryFractions, EveryPathAgreesWithSnprintf) {
     }
   }
   EXPECT_EQ(mismatches, 0);
+  // The exact ties lie here, which the fast route declines.
+  EXPECT_GT(testing::route_count.fast, 0);
+  EXPECT_GT(testing::route_count.declined, 0);
 }
 
 // ---- The half-to-even decision, and the references -------------------------

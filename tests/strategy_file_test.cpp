@@ -123,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Labels, CardLabelSpelling, ::testing::ValuesIn(kLabels)
 // The texts a writer holds for a card: kept from a neighbouring value, or
 // spelled afresh.
 ProbabilityTexts writer_texts(double check_fold_prob, double bet_call_prob) {
-  ProbabilityText check_fold = spell_afresh(check_fold_prob + 1e-6);
-  ProbabilityText bet_call = spell_afresh(bet_call_prob);
+  KeptText check_fold = spell_afresh(check_fold_prob + 1e-6);
+  KeptText bet_call = spell_afresh(bet_call_prob);
   update_text(check_fold, check_fold_prob);
   update_text(bet_call, bet_call_prob);
   return {check_fold.text, bet_call.text};

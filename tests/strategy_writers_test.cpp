@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "card_walk.hpp"
 #include "printf_oracle.hpp"
+#include "recording_buffer.hpp"
 #include "strategy_file.hpp"
 #include "text_difference.hpp"
 #include "text_lines.hpp"
@@ -18,29 +20,8 @@
 namespace strategy_batch {
 namespace {
 
-// A stream buffer that takes every byte and records the size of each piece
-// it was handed and the text they make.
-class RecordingBuffer : public std::streambuf {
- public:
-  std::vector<std::streamsize> pieces;
-  std::string text;
-
- protected:
-  std::streamsize xsputn(const char* data, std::streamsize count) override {
-    pieces.push_back(count);
-    text.append(data, static_cast<std::size_t>(count));
-    return count;
-  }
-  int_type overflow(int_type c) override {
-    if (!traits_type::eq_int_type(c, traits_type::eof())) {
-      const char byte = traits_type::to_char_type(c);
-      xsputn(&byte, 1);
-    }
-    return traits_type::not_eof(c);
-  }
-};
-
 using testing::lines_of;
+using testing::RecordingBuffer;
 using testing::reference_strategy_file;
 using testing::same_text;
 

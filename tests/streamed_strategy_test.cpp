@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "card_walk.hpp"
 #include "printf_oracle.hpp"
 #include "strategy_file.hpp"
 #include "strategy_writers.hpp"

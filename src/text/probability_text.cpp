@@ -24,20 +24,23 @@ std::uint64_t decade_prefix(int exponent) {
 // A text that keeps no digits: std::to_chars with a precision writes what
 // printf's %g writes in the "C" locale, whatever the global locale is. The
 // longest such text, "-2.22507e-308", leaves room for the newline.
-ProbabilityText spelled_by_to_chars(double value) {
+KeptText spelled_by_to_chars(double value) {
   char text[kChunkCapacity];
   const std::to_chars_result result =
       std::to_chars(text, text + sizeof text - 1, value, std::chars_format::general, 6);
   *result.ptr = '\n';
-  ProbabilityText spelled;
+  KeptText spelled;
   spelled.text = split_text(chunk_from_text(text, static_cast<std::size_t>(result.ptr + 1 - text)));
   return spelled;
 }
 
 // A text of the decade of `exponent` (-1 to -4), its digits still to come.
-ProbabilityText in_decade(int exponent) {
-  ProbabilityText kept;
+KeptText in_decade(int exponent) {
+  KeptText kept;
   kept.decade_scale = six_digit_scale(exponent);
+  if (exponent > -4) {
+    kept.fast_scale = static_cast<double>(kept.decade_scale);
+  }
   kept.text.head = decade_prefix(exponent);
   kept.text.tail_offset = decade_prefix_length(exponent);
   return kept;
@@ -45,28 +48,28 @@ ProbabilityText in_decade(int exponent) {
 
 }  // namespace
 
-ProbabilityText spell_afresh(double value) {
+KeptText spell_afresh(double value) {
   if (!(value >= 0x1p-12 && value < 1.0)) {
     // 0, 1, the values below 2^-12, the residues and anything outside
     // [0, 1], spelled on their own each time.
     return spelled_by_to_chars(value);
   }
   const int exponent = decimal_exponent(value);
-  ProbabilityText spelled = in_decade(exponent);
-  const std::uint32_t digits = round_in_decade(spelled, value);
+  KeptText spelled = in_decade(exponent);
+  const std::uint32_t digits = round_in_decade(spelled.decade_scale, value);
   if (digits != 1000000) {
-    spell_all_digits(spelled, digits);
+    write_six_digits(spelled, digits);
     return spelled;
   }
   // The digits carried into the next decade (0.09999996 gives 0.1), or up
   // to 1, which keeps no decade. Their value may lie in the decade below;
   // round_in_decade sends it back here.
-  return exponent == -1 ? spelled_by_to_chars(1.0) : spell_digits(100000, exponent + 1);
+  return exponent == -1 ? spelled_by_to_chars(1.0) : text_of_digits(100000, exponent + 1);
 }
 
-ProbabilityText spell_digits(std::uint32_t digits, int exponent) {
-  ProbabilityText kept = in_decade(exponent);
-  spell_all_digits(kept, digits);
+KeptText text_of_digits(std::uint32_t digits, int exponent) {
+  KeptText kept = in_decade(exponent);
+  write_six_digits(kept, digits);
   return kept;
 }
 

@@ -36,7 +36,7 @@ struct WriterSpelling {
 
 // The text a kept text of `digits` in decade `exponent` gives `value`.
 inline std::string kept_text(std::uint32_t digits, int exponent, double value) {
-  ProbabilityText kept = spell_digits(digits, exponent);
+  KeptText kept = text_of_digits(digits, exponent);
   update_text(kept, value);
   return chunk_text(kept.text);
 }
@@ -75,10 +75,45 @@ inline std::vector<WriterSpelling> writer_spellings(double value) {
   return spellings;
 }
 
+// How often the fast route decided a value of the decades it serves, and
+// how often it declined it, in the checks since the count was reset: a
+// sweep shows that it took both routes.
+struct RouteCount {
+  long fast = 0;
+  long declined = 0;
+};
+inline RouteCount route_count;
+
+// Empty when the fast route declines `value` in its own decade or gives
+// the digits of the exact route there, else what differs; counted.
+inline std::string fast_route_error(double value) {
+  if (!(value >= 1e-3 && value < 1.0)) {
+    return "";
+  }
+  const int decade = decimal_exponent(value);
+  std::uint64_t scale = 1000000;
+  for (int i = decade; i < -1; ++i) {
+    scale *= 10;
+  }
+  const std::uint32_t fast = round_in_decade_fast(static_cast<double>(scale), value);
+  if (fast == kDeclined) {
+    ++route_count.declined;
+    return "";
+  }
+  ++route_count.fast;
+  const std::uint32_t exact = round_in_decade(scale, value);
+  if (fast == exact) {
+    return "";
+  }
+  return "fast route: " + printf_hex(value) + " gives " + std::to_string(fast) +
+         ", the exact route " + std::to_string(exact) + "\n";
+}
+
 // Empty when every way the writers spell `value` gives what snprintf
-// gives, else one line for each route that differs.
+// gives, and the fast route agrees with the exact one, else one line for
+// each route that differs.
 inline std::string writer_spelling_errors(double value) {
-  std::string errors;
+  std::string errors = fast_route_error(value);
   for (const WriterSpelling& spelling : writer_spellings(value)) {
     const ::testing::AssertionResult result = spells_as_printf(spelling.text, value);
     if (!result) {

@@ -1,0 +1,88 @@
+// The card walk that both strategies share, and the one buffer of the
+// batch that it builds the blocks in.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ostream>
+
+#include "strategy_file.hpp"
+#include "text/card_label.hpp"
+
+namespace strategy_batch {
+
+// The block buffer: blocks are gathered in it and handed to the stream in
+// pieces of exactly kBufferCapacity bytes, but for a file's last piece, so
+// that the per-call cost of the stream is paid once for thousands of cards
+// and every write but the first starts at a page of the file. The capacity
+// is a whole number of pages; docs/performance.md says how to measure
+// another. The buffer keeps kBlockRoom bytes beyond it (strategy_file.hpp)
+// for the block that crosses it.
+inline constexpr std::size_t kBufferCapacity = std::size_t{1024} * 1024;
+
+// One buffer for the whole batch, in static storage: a page of it costs
+// nothing until a block is built there, so a small file touches a page or
+// two, and no case allocates. The writers run one at a time, on the one
+// thread of the tool. It starts at a page, so that each whole piece is
+// whole pages of memory as well as of the file.
+extern char batch_buffer[kBufferCapacity + kBlockRoom];
+
+inline char* const kBufferStart = batch_buffer;
+inline char* const kBufferFull = batch_buffer + kBufferCapacity;
+
+// Hands the stream one whole piece of the capacity, which marks the stream
+// bad when its buffer takes fewer, and moves the part of the block past it
+// to the start of the buffer. Returns where the next block goes.
+char* hand_full_piece(std::ostream& out, const char* end);
+
+// Whether one more block may be built at `end`: a full buffer is handed on
+// first, and once the stream has failed there is nothing more to build.
+inline bool room_for_block(std::ostream& out, char*& end) {
+  if (end >= kBufferFull) {
+    end = hand_full_piece(out, end);
+    return static_cast<bool>(out);
+  }
+  return true;
+}
+
+// The card walk both strategies share: the blocks for cards 1 to N-1, then
+// the file's last block for label N. `append_block(at, label, last)` builds
+// each block at `at`, in that order, and returns the end of its text.
+template <typename AppendBlock>
+void write_blocks(std::ostream& out, std::int32_t card_count, AppendBlock append_block) {
+  // Nothing more reaches a stream that has failed.
+  if (!out) {
+    return;
+  }
+  char* end = kBufferStart;
+  if (card_count >= 2) {
+    CardLabel label = card_label(1);
+    for (std::int32_t card = 1; card < card_count;) {
+      if (!room_for_block(out, end)) {
+        return;
+      }
+      // The room is checked once for a stretch of cards that surely start
+      // before the capacity, as each would have passed the check: block i
+      // of the stretch starts at most i longest blocks past `end`. So the
+      // stream gets the same pieces as with a check before every block.
+      const auto room = static_cast<std::size_t>(kBufferFull - end);
+      const auto stretch = static_cast<std::int32_t>((room - 1) / kMaxBlockLength + 1);
+      const std::int32_t stretch_end = card_count - card > stretch ? card + stretch : card_count;
+      for (; card < stretch_end; ++card) {
+        end = append_block(end, label.text, false);
+        increment_label(label);
+      }
+    }
+  }
+  if (!room_for_block(out, end)) {
+    return;
+  }
+  // The last label is made afresh rather than counted up: below two cards
+  // it is N itself, which may be 0 or negative.
+  end = append_block(end, card_label(card_count).text, true);
+  // The file's last piece: the rest, which may run past the capacity by
+  // a part of its last block.
+  out.write(kBufferStart, end - kBufferStart);
+}
+
+}  // namespace strategy_batch

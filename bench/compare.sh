@@ -16,6 +16,8 @@
 #     in cache, through a file stream), against dd copying the same bytes,
 #     and against the plain batch on std::to_chars (baseline_strategy_batch_
 #     to_chars);
+#   - eight real files of 10^6 cards, against the write floor writing the
+#     same eight files in the tool's pieces;
 #   - with --previous COMMIT, the tool of that commit, built here by its
 #     example preset, against this one: the real files above, eight cases of
 #     10^6 cards, the one-card batch and peak memory;
@@ -254,9 +256,19 @@ real_file linear 1 1000000 "$shm" tmpfs
 real_file pure 5 1000000 "$shm" tmpfs
 [[ -n "$quick" ]] || real_file linear 1 3000000 "$work" "$filesystem"
 
-# Eight real files of a million cards, against the previous tool.
+# Eight real files of a million cards, against the floor that writes the
+# same eight files in the tool's pieces, then against the previous tool.
+cases_input 1000000 1 2 3 4 5 6 7 8 >eight.in
+fresh source && timed -i eight.in -C source "$tool" >/dev/null
+"$floor" --plan source/poker.0?.out >eight.plan
+rm -rf source
+measure_a() { fresh run && timed -i eight.in -C run "$tool"; }
+measure_b() { fresh floor && timed -C floor "$floor" "$work/eight.plan"; }
+pairs "$runs"
+echo "| wall ms, eight real files of 1,000,000 cards, on $filesystem (reference: write floor) | $(row 1 1) the floor | $(slow_and_reported) |"
+echo "| CPU ms, the same (reference: write floor) | $(row 2 1) the floor | $(slow_and_reported) |"
+rm -rf run floor
 if [[ -n "$previous" ]]; then
-  cases_input 1000000 1 2 3 4 5 6 7 8 >eight.in
   same_bytes eight.in "$previous"
   measure_a() { fresh run && timed -i eight.in -C run "$tool"; }
   measure_b() { fresh run && timed -i eight.in -C run "$previous"; }

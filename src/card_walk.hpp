@@ -69,7 +69,10 @@ void write_blocks(std::ostream& out, std::int32_t card_count, AppendBlock append
       const auto stretch = static_cast<std::int32_t>((room - 1) / kMaxBlockLength + 1);
       const std::int32_t stretch_end = card_count - card > stretch ? card + stretch : card_count;
       for (; card < stretch_end; ++card) {
-        end = append_block(end, label.text, false);
+        // A copy, which the stores of the block cannot alias, so that the
+        // compiler keeps it in registers for the block's four lines.
+        const TextChunk text = label.text;
+        end = append_block(end, text, false);
         increment_label(label);
       }
     }

@@ -57,13 +57,14 @@ inline constexpr std::size_t kMaxBlockLength = std::size_t{4} * (11 + 17 + kChun
 // stored past its end.
 inline constexpr std::size_t kBlockRoom = kMaxBlockLength + kCopySlack;
 
-// Copies the situation text, with the newline after it, in 16-byte pieces.
+// Copies the situation text, with the newline after it: 16 bytes, and for
+// the one text longer than 15 the 8 bytes after them.
 template <std::size_t Index>
 void append_situation_text(char* out) {
   constexpr const Situation& situation = kSituations[Index];
   std::memcpy(out, situation.text.data(), 16);
   if constexpr (situation.length + 1 > 16) {
-    std::memcpy(out + 16, situation.text.data() + 16, 16);
+    std::memcpy(out + 16, situation.text.data() + 16, 8);
   }
 }
 

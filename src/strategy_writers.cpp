@@ -1,5 +1,6 @@
 #include "strategy_writers.hpp"
 
+#include <algorithm>
 #include <cfloat>
 
 #include "card_walk.hpp"
@@ -30,14 +31,10 @@ struct LinearWalk {
     update_text(check_fold, check_fold_prob);
     update_text(bet_call, bet_call_prob);
     const ProbabilityTexts texts{check_fold.text, bet_call.text};
-    check_fold_prob -= step;
-    bet_call_prob += step;
-    if (check_fold_prob < 0) {
-      check_fold_prob = 0;
-    }
-    if (bet_call_prob > 1.0) {
-      bet_call_prob = 1.0;
-    }
+    // Bounded to [0, 1] without a branch: std::max and std::min compare
+    // as the bounds do, check_fold_prob < 0 and bet_call_prob > 1.
+    check_fold_prob = std::max(check_fold_prob - step, 0.0);
+    bet_call_prob = std::min(bet_call_prob + step, 1.0);
     return write_card_block(at, label, &texts, last);
   }
 };

@@ -46,21 +46,21 @@ CardLabel card_label(std::int32_t card) {
   return label_of_text(text, static_cast<std::size_t>(result.ptr - text));
 }
 
-CardLabel carried_label(const CardLabel& label) {
+CardLabel carried_label(TextChunk label) {
   // The nines at the end turn to zeros and the digit before them goes up,
   // or a 1 goes in front when every digit was a 9.
   char digits[kChunkCapacity + 1] = {'1'};
   char* const text = digits + 1;
-  store_chunk(text, label.text);
-  std::size_t i = label.text.length;
+  store_chunk(text, label);
+  std::size_t i = label.length;
   while (i > 0 && text[i - 1] == '9') {
     text[--i] = '0';
   }
   if (i > 0) {
     ++text[i - 1];
-    return label_of_text(text, label.text.length);
+    return label_of_text(text, label.length);
   }
-  return label_of_text(digits, label.text.length + 1);
+  return label_of_text(digits, label.length + 1);
 }
 
 }  // namespace strategy_batch

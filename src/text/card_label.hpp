@@ -29,9 +29,11 @@ struct CardLabel {
 // The label of any card value, in plain decimal.
 CardLabel card_label(std::int32_t card);
 
-// The label one above a positive label that ends in 9, with a 9 or nothing
-// before it: the carry that increment_label cannot make in place.
-CardLabel carried_label(const CardLabel& label);
+// The label one above a positive label's text that ends in 9, with a 9 or
+// nothing before it: the carry that increment_label cannot make in place.
+// It takes a copy of the text, so that the label's own address is never
+// taken and the card walk may keep it in registers.
+CardLabel carried_label(TextChunk label);
 
 // Adds one to a label holding a positive decimal number.
 inline void increment_label(CardLabel& label) {
@@ -48,7 +50,7 @@ inline void increment_label(CardLabel& label) {
     label.text.high += label.carry_high;
     return;
   }
-  label = carried_label(label);
+  label = carried_label(label.text);
 }
 
 }  // namespace strategy_batch

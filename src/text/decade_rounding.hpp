@@ -122,7 +122,8 @@ inline std::uint32_t round_in_decade_fast(double fast_scale, double value) {
   if (whole - kLowest > kSpan || fraction == 0) {
     return kDeclined;
   }
-  return static_cast<std::uint32_t>(whole & 0xFFFFF);
+  // In the window, the whole part less 2^20 is the exponent's bits away.
+  return static_cast<std::uint32_t>(whole - (std::uint64_t{1043} << 20));
 }
 
 }  // namespace strategy_batch

@@ -84,23 +84,26 @@ KeptText spell_afresh(double value);
 KeptText text_of_digits(std::uint32_t digits, int exponent);
 
 // The end of a kept text after its first four digits, for each value of
-// the last two: the pair without a trailing zero, then the newline, and the
-// length of the whole tail that ends with it (the four digits, the pair and
-// the newline). A pair of 00 takes off zeros among the first four digits as
-// well and has no entry.
-struct PairLine {
-  std::uint32_t text;
-  std::uint32_t tail_length;
+// the last two: the pair without a trailing zero, then the newline, as the
+// high half of the tail's word; and the length of the whole tail that ends
+// with it (the four digits, the pair and the newline). A pair of 00 takes
+// off zeros among the first four digits as well and has no entry. Two
+// arrays of words, so that a text takes both with two loads and no shift.
+struct PairLines {
+  std::array<std::uint64_t, 100> text;
+  std::array<std::uint64_t, 100> tail_length;
 };
 
-inline constexpr std::array<PairLine, 100> kPairLines = [] {
-  constexpr std::uint32_t kNewline = '\n';
-  std::array<PairLine, 100> lines{};
-  for (std::uint32_t pair = 1; pair < 100; ++pair) {
-    const std::uint32_t tens = '0' + pair / 10;
-    const std::uint32_t ones = '0' + pair % 10;
-    lines[pair] = pair % 10 != 0 ? PairLine{tens | (ones << 8) | (kNewline << 16), 7}
-                                 : PairLine{tens | (kNewline << 8), 6};
+inline constexpr PairLines kPairLines = [] {
+  constexpr std::uint64_t kNewline = '\n';
+  PairLines lines{};
+  for (std::uint64_t pair = 1; pair < 100; ++pair) {
+    const std::uint64_t tens = '0' + pair / 10;
+    const std::uint64_t ones = '0' + pair % 10;
+    const bool two_digits = pair % 10 != 0;
+    lines.text[pair] = (two_digits ? tens | (ones << 8) | (kNewline << 16) : tens | (kNewline << 8))
+                       << 32;
+    lines.tail_length[pair] = two_digits ? 7 : 6;
   }
   return lines;
 }();
@@ -129,9 +132,9 @@ inline void change_digits(KeptText& kept, std::uint32_t digits) {
     write_six_digits(kept, digits);
     return;
   }
-  const PairLine line = kPairLines[static_cast<std::size_t>(last_pair)];
-  kept.text.tail = kept.leading_text | (std::uint64_t{line.text} << 32);
-  kept.text.length = kept.text.tail_offset + line.tail_length;
+  const auto pair = static_cast<std::size_t>(last_pair);
+  kept.text.tail = kept.leading_text | kPairLines.text[pair];
+  kept.text.length = kept.text.tail_offset + kPairLines.tail_length[pair];
 }
 
 // Brings the text up to `value`, the next value of a probability. The fast

@@ -91,13 +91,13 @@ KeptText text_of_digits(std::uint32_t digits, int exponent);
 // arrays of words, so that a text takes both with two loads and no shift.
 struct PairLines {
   std::array<std::uint64_t, 100> text;
-  std::array<std::uint64_t, 100> tail_length;
+  std::array<std::size_t, 100> tail_length;
 };
 
 inline constexpr PairLines kPairLines = [] {
   constexpr std::uint64_t kNewline = '\n';
   PairLines lines{};
-  for (std::uint64_t pair = 1; pair < 100; ++pair) {
+  for (std::size_t pair = 1; pair < 100; ++pair) {
     const std::uint64_t tens = '0' + pair / 10;
     const std::uint64_t ones = '0' + pair % 10;
     const bool two_digits = pair % 10 != 0;

@@ -25,7 +25,8 @@ inline constexpr std::size_t kBufferCapacity = std::size_t{1024} * 1024;
 // two, and no case allocates. The writers run one at a time, on the one
 // thread of the tool. It starts at a page, so that each whole piece is
 // whole pages of memory as well as of the file.
-extern char batch_buffer[kBufferCapacity + kBlockRoom];
+// Its size, kBufferCapacity + kBlockRoom, is in its definition alone.
+extern char batch_buffer[];
 
 inline char* const kBufferStart = batch_buffer;
 inline char* const kBufferFull = batch_buffer + kBufferCapacity;

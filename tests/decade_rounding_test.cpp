@@ -197,5 +197,23 @@ TEST(FastRounding, DeclinesWhatLiesOutsideItsDecade) {
   }
 }
 
+// As the writers hold their texts, the fast route serves the decades of
+// 0.1 to 0.001 and no other: a text of the decade of 10^-4, or one that
+// keeps no decade, declines every value, so that the values below 2^-12
+// still reach std::to_chars.
+TEST(FastRounding, ServesTheWritersTextsOfItsDecadesOnly) {
+  struct Row {
+    double value;
+    bool served;
+  };
+  for (const Row row : {Row{0.5, true}, Row{0.05, true}, Row{0.005, true}, Row{0.0005, false},
+                        Row{0x1p-13, false}, Row{0.0, false}, Row{1.0, false}}) {
+    const KeptText kept = spell_afresh(row.value);
+    const double nearby = row.value * (1.0 + 1e-9);
+    EXPECT_EQ(round_in_decade_fast(kept.fast_scale, nearby) != kDeclined, row.served)
+        << printf_hex(row.value);
+  }
+}
+
 }  // namespace
 }  // namespace strategy_batch

@@ -46,7 +46,8 @@ double distance_from_rounding_point(double value, std::uint64_t scale) {
 // What the fast route must do with `value` of a served decade: decline
 // within 1/4 of a unit of the rounding point, decide from 7/4 of a unit
 // away, and, whenever it decides, give the exact route's digits. Counts
-// both routes; empty when it holds, else what differs.
+// both routes, and fails the test for each value where it does otherwise
+// (naming the first ten).
 struct RouteCheck {
   long fast = 0;
   long declined = 0;

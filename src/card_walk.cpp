@@ -1,6 +1,10 @@
 #include "card_walk.hpp"
 
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace strategy_batch {
 namespace {
@@ -30,6 +34,27 @@ char* hand_full_piece(std::ostream& out, const char* end) {
   const auto carried = static_cast<std::size_t>(end - kBufferFull);
   std::memcpy(kBufferStart, kBufferFull, carried);
   return kBufferStart + carried;
+}
+
+void report_block_breach(std::int32_t card, const char* start, const char* end) {
+  const auto number = [](auto value) {
+    char digits[24];
+    return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+  };
+  std::string line = "strategy_batch: internal: the block of card " + number(card);
+  if (start >= kBufferFull) {
+    line += " starts " + number(start - kBufferFull) + " bytes past the capacity (" +
+            number(kBufferCapacity) + ")";
+  } else {
+    line += " is " + number(end - start) + " bytes, past kMaxBlockLength (" +
+            number(kMaxBlockLength) + ")";
+  }
+  line += "\n";
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+  // EX_SOFTWARE: an internal error. Nothing else runs, since the buffer
+  // may already be overrun.
+  std::_Exit(70);
 }
 
 }  // namespace strategy_batch

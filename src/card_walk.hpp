@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <ostream>
 
 #include "strategy_file.hpp"
@@ -14,11 +15,18 @@ namespace strategy_batch {
 // The block buffer: blocks are gathered in it and handed to the stream in
 // pieces of exactly kBufferCapacity bytes, but for a file's last piece, so
 // that the per-call cost of the stream is paid once for thousands of cards
-// and every write but the first starts at a page of the file. The capacity
+// and every write starts at a page of the file. The capacity
 // is a whole number of pages; docs/performance.md says how to measure
 // another. The buffer keeps kBlockRoom bytes beyond it (strategy_file.hpp)
 // for the block that crosses it.
 inline constexpr std::size_t kBufferCapacity = std::size_t{1024} * 1024;
+// hand_full_piece moves the part of a block past the capacity to the
+// buffer's start with one copy, which must not overlap what it copies.
+static_assert(kBlockRoom <= kBufferCapacity, "the room past the capacity must fit below it");
+// A stretch of cards, at most one more than the longest blocks that fill
+// the capacity, is counted in the walk's 32-bit card values.
+static_assert(kBufferCapacity / kMaxBlockLength + 1 <= std::numeric_limits<std::int32_t>::max(),
+              "a stretch of cards must be countable in a card value");
 
 // One buffer for the whole batch, in static storage: a page of it costs
 // nothing until a block is built there, so a small file touches a page or
@@ -35,6 +43,28 @@ inline char* const kBufferFull = batch_buffer + kBufferCapacity;
 // bad when its buffer takes fewer, and moves the part of the block past it
 // to the start of the buffer. Returns where the next block goes.
 char* hand_full_piece(std::ostream& out, const char* end);
+
+// In a build with STRATEGY_BATCH_BLOCK_CHECKS (the debug preset), every
+// block is held to the bounds that the buffer's safety rests on: it starts
+// before the capacity and is at most kMaxBlockLength long, so that it and
+// the stores past it end within kBlockRoom. A block past them prints one
+// line on standard error and ends the process with status 70, before a
+// later block can build past the buffer.
+#ifdef STRATEGY_BATCH_BLOCK_CHECKS
+inline constexpr bool kBlockChecks = true;
+#else
+inline constexpr bool kBlockChecks = false;
+#endif
+
+[[noreturn]] void report_block_breach(std::int32_t card, const char* start, const char* end);
+
+inline void check_block(std::int32_t card, const char* start, const char* end) {
+  if constexpr (kBlockChecks) {
+    if (start >= kBufferFull || static_cast<std::size_t>(end - start) > kMaxBlockLength) {
+      report_block_breach(card, start, end);
+    }
+  }
+}
 
 // Whether one more block may be built at `end`: a full buffer is handed on
 // first, and once the stream has failed there is nothing more to build.
@@ -73,7 +103,9 @@ void write_blocks(std::ostream& out, std::int32_t card_count, AppendBlock append
         // A copy, which the stores of the block cannot alias, so that the
         // compiler keeps it in registers for the block's four lines.
         const TextChunk text = label.text;
+        char* const start = end;
         end = append_block(end, text, false);
+        check_block(card, start, end);
         increment_label(label);
       }
     }
@@ -83,7 +115,9 @@ void write_blocks(std::ostream& out, std::int32_t card_count, AppendBlock append
   }
   // The last label is made afresh rather than counted up: below two cards
   // it is N itself, which may be 0 or negative.
+  char* const start = end;
   end = append_block(end, card_label(card_count).text, true);
+  check_block(card_count, start, end);
   // The file's last piece: the rest, which may run past the capacity by
   // a part of its last block.
   out.write(kBufferStart, end - kBufferStart);

@@ -109,5 +109,36 @@ TEST(CardWalk, LongestBlocksStartBeforeTheCapacityAndMakeTheSamePieces) {
   }
 }
 
+// A block builder that makes each block `excess` bytes longer than the
+// bound allows.
+struct OverlongBlocks {
+  std::size_t excess;
+
+  char* operator()(char* at, const TextChunk& /*label*/, bool /*last*/) const {
+    const std::size_t length = kMaxBlockLength + excess;
+    std::memset(at, 'x', length);
+    return at + length;
+  }
+};
+
+// Built with STRATEGY_BATCH_BLOCK_CHECKS (the debug preset) alone: a block
+// past the bound ends the walk on the first card, with one line, before
+// any later block could build past the buffer.
+TEST(BlockChecks, ABlockPastTheBoundEndsTheProcessWithOneLine) {
+  for (const std::size_t excess : {std::size_t{1}, std::size_t{8}, std::size_t{16}}) {
+    const std::string line = "strategy_batch: internal: the block of card 1 is " +
+                             std::to_string(kMaxBlockLength + excess) +
+                             " bytes, past kMaxBlockLength \\(" + std::to_string(kMaxBlockLength) +
+                             "\\)\n";
+    EXPECT_EXIT(
+        {
+          RecordingBuffer buffer;
+          std::ostream out(&buffer);
+          write_blocks(out, 5, OverlongBlocks{excess});
+        },
+        ::testing::ExitedWithCode(70), "^" + line + "$");
+  }
+}
+
 }  // namespace
 }  // namespace strategy_batch

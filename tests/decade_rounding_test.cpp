@@ -1,14 +1,16 @@
 // The fast route of the six-digit rounding, called alone, against the
-// exact route: around the rounding points of every decade that it serves,
-// where it must decline, far from them, where it must decide, and outside
-// its decades, where it declines every value. A margin wider than its
-// proof needs, or a window one digit too wide, still writes right texts,
-// since the exact route takes what the fast one declines; only these
-// tests see which route a value took.
+// exact route: around every rounding point of every decade that it serves,
+// where it must decline within 1/4 of a unit and decide beyond 3/4, far
+// from them, where it must decide, and outside its decades, where it
+// declines every value. A margin wider than its proof needs, or a window
+// one digit too wide, still writes right texts, since the exact route
+// takes what the fast one declines; only these tests see which route a
+// value took.
 #include "text/decade_rounding.hpp"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -43,17 +45,18 @@ double distance_from_rounding_point(double value, std::uint64_t scale) {
   return std::ldexp(static_cast<double>(distance), -32);
 }
 
-// What the fast route must do with `value` of a served decade: decline
-// within 1/4 of a unit of the rounding point, decide from 7/4 of a unit
-// away, and, whenever it decides, give the exact route's digits. Counts
-// both routes, and fails the test for each value where it does otherwise
-// (naming the first ten).
+// What the fast route must do with `value` of a served decade, as its
+// proof says: decline within 1/4 of a unit of the rounding point, decide
+// every value more than 3/4 of a unit from it, and, whenever it decides,
+// give the exact route's digits. Counts both routes, and fails the test for
+// each value where it does otherwise (naming the first ten). Returns the
+// value's distance from the rounding point.
 struct RouteCheck {
   long fast = 0;
   long declined = 0;
   long failures = 0;
 
-  void check(double value, const Decade& decade) {
+  double check(double value, const Decade& decade) {
     const double distance = distance_from_rounding_point(value, decade.scale);
     const std::uint32_t fast_digits =
         round_in_decade_fast(static_cast<double>(decade.scale), value);
@@ -61,7 +64,7 @@ struct RouteCheck {
     std::string error;
     if (fast_digits == kDeclined) {
       ++declined;
-      if (distance >= 1.75 && exact_digits > 100000 && exact_digits < 1000000) {
+      if (distance > 0.75 && exact_digits > 100000 && exact_digits < 1000000) {
         error = "declined, " + std::to_string(distance) + " units from the rounding point";
       }
     } else {
@@ -78,8 +81,17 @@ struct RouteCheck {
       ADD_FAILURE() << printf_hex(value) << " in the decade of 10^" << decade.exponent << ": "
                     << error;
     }
+    return distance;
   }
 };
+
+// The next double up or down from a positive finite `value`, by its bits.
+double next_up(double value) {
+  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) + 1);
+}
+double next_down(double value) {
+  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) - 1);
+}
 
 // The rounding points of a decade that doubles hit exactly: (2k + 1) / 2
 // times 10^(exponent - 5), a double when 5^(5 - exponent) divides 2k + 1.
@@ -122,25 +134,30 @@ TEST(FastRounding, DeclinesExactTiesAndAgreesAroundThem) {
   }
 }
 
-// The rounding points that no double hits, across each decade: the
-// doubles nearest k + 1/2 for seeded random k, and their neighbours.
-TEST(FastRounding, AgreesAroundRoundingPointsThatNoDoubleHits) {
-  std::mt19937_64 generator(20270103);
-  std::uniform_int_distribution<std::uint32_t> digits(100000, 999998);
+// Every rounding point of each decade, k + 1/2 for the digits k from
+// 100000 to 999999, and every double within one unit of it: from the
+// double nearest it, down and then up, until a double lies farther. The
+// whole of the margin that the proof allows, from 1/4 to 3/4 of a unit,
+// lies in that window, so a margin a unit wider than the proof's, or a
+// route that declines too little anywhere, fails here.
+TEST(FastRounding, EveryDoubleWithinAUnitOfEveryRoundingPoint) {
   for (const Decade& decade : kServed) {
     SCOPED_TRACE("decade of 10^" + std::to_string(decade.exponent));
     RouteCheck route;
-    for (int i = 0; i < 20000; ++i) {
-      double value = (digits(generator) + 0.5) / static_cast<double>(decade.scale);
-      for (int j = 0; j < 4; ++j) {
-        value = std::nextafter(value, 0.0);
+    const auto scale = static_cast<double>(decade.scale);
+    for (std::uint32_t digits = 100000; digits <= 999999; ++digits) {
+      const double nearest = (digits + 0.5) / scale;
+      for (double value = nearest; route.check(value, decade) <= 1.0;) {
+        value = next_down(value);
       }
-      for (int j = -4; j <= 4; ++j, value = std::nextafter(value, 1.0)) {
-        route.check(value, decade);
+      for (double value = next_up(nearest); route.check(value, decade) <= 1.0;) {
+        value = next_up(value);
+      }
+      if (route.failures > 10) {
+        FAIL() << "more than ten values misjudged; stopped at the digits " << digits;
       }
     }
     EXPECT_EQ(route.failures, 0);
-    EXPECT_GT(route.declined, 0) << "some values lie within a unit of a rounding point";
   }
 }
 

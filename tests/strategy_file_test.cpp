@@ -158,5 +158,33 @@ TEST(BuiltBlock, PureBlockEndsEachLineAfterTheAction) {
   }
 }
 
+// The longest block that the builders can make: the widest label, a
+// probability text as long as a split text holds on every line, and every
+// situation. It must fit kMaxBlockLength, and its stores the room past it:
+// the walk's stretch of cards and the buffer's size rest on both.
+TEST(BuiltBlock, LongestBlockFitsTheBoundAndItsRoom) {
+  const std::string number(kMaxProbabilityTextLength - 1, '7');
+  const SplitText longest = split_text(chunk_from_text((number + "\n").c_str(), number.size() + 1));
+  const ProbabilityTexts texts{longest, longest};
+  constexpr std::size_t kGuard = 64;
+  for (const ProbabilityTexts* block_texts :
+       {&texts, static_cast<const ProbabilityTexts*>(nullptr)}) {
+    for (const bool last : {false, true}) {
+      SCOPED_TRACE(std::string(block_texts ? "linear" : "pure") + (last ? ", last" : ""));
+      std::vector<char> buffer(kBlockRoom + kGuard, '#');
+      const TextChunk label = card_label(INT32_MIN).text;
+      ASSERT_EQ(label.length, kMaxLabelLength);
+      const char* const end = write_card_block(buffer.data(), label, block_texts, last);
+      const auto length = static_cast<std::size_t>(end - buffer.data());
+      EXPECT_LE(length, kMaxBlockLength);
+      if (block_texts != nullptr && !last) {
+        EXPECT_EQ(length, kMaxBlockLength) << "the bound allows for more than a block can hold";
+      }
+      EXPECT_EQ(std::string(buffer.data() + kBlockRoom, kGuard), std::string(kGuard, '#'))
+          << "a store past the block's room";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace strategy_batch

@@ -3,5 +3,5 @@
 set(CROSS_TRIPLE s390x-linux-gnu)
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR s390x)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-s390x)
+set(CROSS_QEMU qemu-s390x)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

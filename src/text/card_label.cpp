@@ -41,7 +41,7 @@ CardLabel label_of_text(const char* text, std::size_t length) {
 }  // namespace
 
 CardLabel card_label(std::int32_t card) {
-  char text[kChunkCapacity];
+  char text[kMaxLabelLength];
   const std::to_chars_result result = std::to_chars(text, text + sizeof text, card);
   return label_of_text(text, static_cast<std::size_t>(result.ptr - text));
 }

@@ -5,11 +5,30 @@
 // through two nines or more builds the label anew.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "text/text_chunk.hpp"
 
 namespace strategy_batch {
+
+// The characters of `value` in plain decimal, its sign included.
+inline constexpr std::size_t decimal_width(std::int64_t value) {
+  std::size_t width = value < 0 ? 2 : 1;
+  for (value /= 10; value != 0; value /= 10) {
+    ++width;
+  }
+  return width;
+}
+
+// The widest label of a card value: "-2147483648".
+inline constexpr std::size_t kMaxLabelLength =
+    decimal_width(std::numeric_limits<std::int32_t>::min()) >
+            decimal_width(std::numeric_limits<std::int32_t>::max())
+        ? decimal_width(std::numeric_limits<std::int32_t>::min())
+        : decimal_width(std::numeric_limits<std::int32_t>::max());
+static_assert(kMaxLabelLength <= kChunkCapacity, "every card label must fit a text chunk");
 
 struct CardLabel {
   TextChunk text;

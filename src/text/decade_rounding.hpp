@@ -92,17 +92,26 @@ inline constexpr std::uint32_t kDeclined = 0;
 //   y = fl(fl(v) + (2^20 + 1/2))
 // lies in [2^20, 2^21) for v in [0, 1048575.5), where a double's last place
 // is worth 2^-32, a unit here. Its bits 32 to 51 are floor(y) - 2^20, the
-// digits of v rounded half up; its low 32 bits, L, are the fraction of
-// v + 1/2 in units. The product is below 2^20, so fl(v) is off by at most
-// 2^-34, a quarter of a unit, and the sum by at most half a unit: y is
-// within 3/4 of a unit of v + 1/2. The rounding point, where half up and
-// half to even part, is a tie: v = k + 1/2, v + 1/2 a whole number, a
-// fraction of 0. When L is not 0, v + 1/2 lies between 1/4 of a unit above
-// y's whole part and 1/4 of a unit below the next whole number: it has the
-// same whole part as y and is no whole number, so v is no tie, and half up
-// is to nearest. Only L = 0 is declined: there v + 1/2 may lie either side
-// of a whole number, or on it. Where the exact fraction is within 1/4 of a
-// unit of the rounding point, L is 0; from 7/4 of a unit away, it is not.
+// digits of v rounded half up; its low 32 bits, L, are the fraction of y
+// itself, the computed sum, in units. The product is below 2^20, so fl(v)
+// is off by at most 2^-34, a quarter of a unit, and the sum by at most half
+// a unit: y is within 3/4 of a unit of v + 1/2. The rounding point, where
+// half up and half to even part, is a tie: v = k + 1/2, v + 1/2 a whole
+// number. When L is not 0, y is no whole number and, lying on the grid of
+// units, is at least a unit from any; v + 1/2, within 3/4 of a unit of y,
+// lies strictly between the same two whole numbers as y: v is no tie, and
+// half up is to nearest. Only L = 0 is declined: there
+// v + 1/2 may lie either side of a whole number, or on it. Where v + 1/2 is
+// within 1/4 of a unit of a whole number, L is 0; more than 3/4 of a unit
+// away, it is not.
+//
+// The build forbids contraction (-ffp-contract=off), but the bound holds
+// without it too. A fused multiply-add rounds once: y is within half a
+// unit of v + 1/2. The x87 unit, with 64-bit significands, rounds the
+// product within 2^-45 and the sum within 2^-44 (2^-13 and 2^-12 of a
+// unit), then the stored double within half a unit more: together still
+// below 3/4 of a unit. Only the sums of the probabilities need binary64
+// arithmetic throughout, as strategy_writers.cpp checks (FLT_EVAL_METHOD).
 //
 // Declined as well: digits of 100000 or less, which may come from a value
 // below the decade, whose text has a digit more; digits above 999999, the

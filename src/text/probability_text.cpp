@@ -16,7 +16,11 @@ std::uint64_t six_digit_scale(int exponent) {
 
 // "0.", then -exponent - 1 zeros: the text before the digits of a value of
 // the decade of `exponent`, from -1 down to -4, and its length.
-unsigned decade_prefix_length(int exponent) { return static_cast<unsigned>(1 - exponent); }
+constexpr unsigned decade_prefix_length(int exponent) {
+  return static_cast<unsigned>(1 - exponent);
+}
+static_assert(decade_prefix_length(-4) + 6 <= kLongestDecadeText,
+              "the longest kept decade's text must fit kLongestDecadeText");
 std::uint64_t decade_prefix(int exponent) {
   return 0x3030302E30ULL & ((std::uint64_t{1} << (8 * decade_prefix_length(exponent))) - 1);
 }
@@ -25,9 +29,9 @@ std::uint64_t decade_prefix(int exponent) {
 // printf's %g writes in the "C" locale, whatever the global locale is. The
 // longest such text, "-2.22507e-308", leaves room for the newline.
 KeptText spelled_by_to_chars(double value) {
-  char text[kChunkCapacity];
+  char text[kToCharsRoom + 1];
   const std::to_chars_result result =
-      std::to_chars(text, text + sizeof text - 1, value, std::chars_format::general, 6);
+      std::to_chars(text, text + kToCharsRoom, value, std::chars_format::general, 6);
   *result.ptr = '\n';
   KeptText spelled;
   spelled.text = split_text(chunk_from_text(text, static_cast<std::size_t>(result.ptr + 1 - text)));

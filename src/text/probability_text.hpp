@@ -52,6 +52,16 @@ inline DigitLine digit_line(std::uint64_t digit_text) {
           digit_count + 1};
 }
 
+// Room for std::to_chars in a text that keeps no digits: a chunk less the
+// newline after it. The longest such text, "-2.22507e-308", takes 13.
+inline constexpr std::size_t kToCharsRoom = kChunkCapacity - 1;
+// The longest text of a kept decade: the prefix of the decade of 10^-4,
+// "0.000", and six digits.
+inline constexpr std::size_t kLongestDecadeText = 5 + 6;
+// The longest text of a probability, with the newline after it.
+inline constexpr std::size_t kLongestProbabilityText =
+    (kToCharsRoom > kLongestDecadeText ? kToCharsRoom : kLongestDecadeText) + 1;
+
 // A probability's text, followed by the newline that ends its lines, and
 // what a next value needs to keep it: the six digits it spells and their
 // decade. Values in [2^-12, 1) are rounded in their decade

@@ -63,6 +63,52 @@ does its folder.
   ./share/doc/strategy-batch
   ./share/doc/strategy-batch/notes.txt
 
+Those folders stay recorded: once the user has removed the file, uninstall
+removes them.
+
+  $ rm kept/share/doc/strategy-batch/notes.txt
+  $ uninstall
+  $ tree kept
+
+An install into a second prefix from the same build folder is the last:
+uninstall removes it, and says that the first prefix still holds the files
+of its install. Installing there again and uninstalling leaves that prefix
+as it was before its first install.
+
+  $ mkdir first second
+  $ cmake --install build --prefix "$PWD/first" >/dev/null
+  $ cmake --install build --prefix "$PWD/second" >/dev/null
+  $ uninstall
+  uninstall: ./first still holds files of an earlier install; its folders stay recorded
+  $ tree second
+  $ (cd first && find . -type f | sort)
+  ./bin/strategy_batch
+  ./share/doc/strategy-batch/changelog.gz
+  ./share/doc/strategy-batch/copyright
+  ./share/doc/strategy-batch/examples/cases.txt
+  ./share/man/man1/strategy_batch.1.gz
+  $ cmake --install build --prefix "$PWD/first" >/dev/null
+  $ uninstall
+  $ tree first
+
+A package built in the build folder after an install, whose staging install
+writes CMake's manifest anew, changes nothing that uninstall removes.
+
+  $ mkdir packaged
+  $ cmake --install build --prefix "$PWD/packaged" >/dev/null
+  $ (cd build && cpack -G TGZ >/dev/null)
+  $ uninstall
+  $ tree packaged
+
+A relative prefix names a folder below the one where cmake --install runs,
+and uninstall, from anywhere, removes what the install made there.
+
+  $ mkdir -p relative/prefix
+  $ (cd relative && cmake --install ../build --prefix prefix >/dev/null)
+  $ uninstall
+  $ tree relative
+  ./prefix
+
 A folder that the user makes after an uninstall is the user's: the next
 uninstall, and an install and uninstall after it, leave it.
 

@@ -34,6 +34,7 @@
 # each row ends with the memory it reported during each side's runs, and
 # each side's slow runs, those over 1.5 times its median, are counted.
 # Usage: bench/compare.sh [--quick] [--previous COMMIT] [build folder]
+# (and bench/compare.sh --same-bytes, the byte check alone: see below)
 # (default build folder: build/bench). --quick skips every run that takes
 # more than a few seconds, the iostream references among them. RUNS sets
 # the number of pairs (default 11); the
@@ -45,6 +46,31 @@
 # linear against pure card, which repeats to the instruction.
 set -euo pipefail
 shopt -s inherit_errexit
+
+# Fails unless the batch program $2 writes, for the input file $1, the
+# files that the tool writes, byte for byte.
+same_bytes() {
+  local input="$1" program="$2"
+  rm -rf same-tool same-other && mkdir same-tool same-other
+  (cd same-tool && "$tool" <"../$input") && (cd same-other && "$program" <"../$input") &&
+    diff -r same-tool same-other >/dev/null ||
+    { echo "compare.sh: $program writes other files than the tool for $input" >&2; exit 1; }
+  rm -rf same-tool same-other
+}
+
+# The byte check alone, in a folder of its own, with nothing timed:
+#   bench/compare.sh --same-bytes TOOL PROGRAM INPUT
+# tests/checks_test.py runs it on stand-in programs that it must refuse.
+if [[ "${1:-}" == --same-bytes ]]; then
+  tool="$(realpath "$2")"
+  program="$(realpath "$3")"
+  alone="$(mktemp -d)"
+  trap 'rm -rf "$alone"' EXIT
+  cp "$4" "$alone/input"
+  cd "$alone"
+  same_bytes input "$program"
+  exit 0
+fi
 
 quick=""
 previous_commit=""
@@ -91,17 +117,6 @@ to_dev_null() {
   mkdir -p "$1"
   local case
   for case in 1 2 3 4 5 6 7 8; do ln -sf /dev/null "$1/poker.0$case.out"; done
-}
-
-# Fails unless the batch program $2 writes, for the input file $1, the
-# files that the tool writes.
-same_bytes() {
-  local input="$1" program="$2"
-  rm -rf same-tool same-other && mkdir same-tool same-other
-  (cd same-tool && "$tool" <"../$input") && (cd same-other && "$program" <"../$input") &&
-    diff -r same-tool same-other >/dev/null ||
-    { echo "compare.sh: $program writes other files than the tool for $input" >&2; exit 1; }
-  rm -rf same-tool same-other
 }
 
 # The kernel's count of the free memory it has reported to the host, in

@@ -12,9 +12,14 @@ runner uses, so that a heading inside any code block is no anchor:
 - every build path (build/PRESET/NAME) is a target or a file that the
   preset builds;
 - every ```sh block parses under sh -n (dash on Debian): a block for bash
-  says ```bash.
+  says ```bash;
+- every Markdown document gives a relative link and a path of the tree:
+  a reader that found none would pass every check above.
 
-    documents_test.py [SOURCE-DIR]"""
+    documents_test.py [SOURCE-DIR]
+
+The checking is problems_in, on any tree: checks_test.py gives it small
+trees with the faults it must find."""
 import fnmatch
 import glob
 import json
@@ -138,9 +143,10 @@ def check_build_path(problems, where, presets, targets, preset, name):
         problems.append(f"{where}: no target or file of the build has that name")
 
 
-def check_markdown(problems, counts, source, path, tests, presets, targets):
+def check_markdown(problems, source, path, tests, presets, targets):
     name = os.path.relpath(path, source)
     tokens = parse(path)
+    counts = {"links": 0, "paths": 0}
     for line, target in links(tokens):
         if "://" in target or target.startswith("mailto:"):
             continue
@@ -168,33 +174,37 @@ def check_markdown(problems, counts, source, path, tests, presets, targets):
             if parsed.returncode != 0:
                 problems.append(f"{name}:{start}: a ```sh block that sh cannot read; name the "
                                 f"shell it needs in the fence: {parsed.stderr.strip()}")
+    # Each document links to another and names the files it is about.
+    if not counts["links"] or not counts["paths"]:
+        problems.append(f"{name}: gives {counts['links']} relative links and {counts['paths']} "
+                        "paths of the source tree: is it read at all?")
 
 
-def main():
-    source = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(HERE))
+def problems_in(source):
+    """What the documents of the tree at `source` name that it lacks."""
     problems = []
     tests = defined_tests(source)
     presets = preset_builds(source)
     targets = {folder: targets_of(source, folder) for folder in ("src", "tests", "bench")}
     markdown = [os.path.join(source, "README.md"), *sorted(glob.glob(f"{source}/docs/*.md"))]
-    # A reader that finds nothing would pass every check: the documents link
-    # to one another and name the files they are about.
-    counts = {"links": 0, "paths": 0}
     for path in markdown:
-        check_markdown(problems, counts, source, path, tests, presets, targets)
+        check_markdown(problems, source, path, tests, presets, targets)
     for path in (f"{source}/man/strategy_batch.1.in", f"{source}/docs/windows-guide.txt"):
         for number, line in enumerate(open(path, encoding="utf-8"), 1):
             for path_named in SOURCE_PATH.findall(transcripts.roff_text(line)):
                 if not in_source_tree(source, path_named):
                     problems.append(f"{os.path.relpath(path, source)}:{number}: {path_named} is "
                                     "not in the source tree")
-    if counts["links"] < 20 or counts["paths"] < 50:
-        problems.append(f"the Markdown documents give only {counts['links']} links and "
-                        f"{counts['paths']} source paths: are they read at all?")
+    return problems
+
+
+def main():
+    source = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(HERE))
+    problems = problems_in(source)
     if problems:
         sys.exit("\n".join(problems))
-    print(f"documents_test: the links, paths, test names and build paths of {len(markdown)} "
-          "Markdown documents, the manual page and the guide hold")
+    print("documents_test: the links, paths, test names and build paths of the Markdown "
+          "documents, the manual page and the guide hold")
 
 
 if __name__ == "__main__":

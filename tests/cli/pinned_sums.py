@@ -131,13 +131,21 @@ def check_folder(text):
             print(first_difference(name, count, actual, expected))
 
 
-def check_transcript(path):
-    printed = transcript().split("\n")
-    kept = open(path, encoding="utf-8").read().split("\n")
-    for number, (got, wanted) in enumerate(itertools.zip_longest(kept, printed), 1):
+def disagreement(path, kept, printed):
+    """The first line where the kept transcript `kept` differs from the
+    printed one, or None: checks_test.py gives it the faults it must find."""
+    for number, (got, wanted) in enumerate(
+            itertools.zip_longest(kept.split("\n"), printed.split("\n")), 1):
         if got != wanted:
-            sys.exit(f"{path}:{number}: {got!r}, where this script prints {wanted!r}; print "
-                     "the file again: tests/cli/pinned_sums.py > tests/cli/pinned.t")
+            return (f"{path}:{number}: {got!r}, where this script prints {wanted!r}; print "
+                    "the file again: tests/cli/pinned_sums.py > tests/cli/pinned.t")
+    return None
+
+
+def check_transcript(path):
+    problem = disagreement(path, open(path, encoding="utf-8").read(), transcript())
+    if problem:
+        sys.exit(problem)
 
 
 def main():

@@ -2,7 +2,8 @@
 """The rules of transcripts.py, one case a row: a small document, and the
 verdict that its check and its run must give it, with the built tool on the
 PATH. Each row is a document a developer could write; a runner that lets a
-wrong one through, or refuses a true one, fails its row.
+wrong one through, or refuses a true one, fails its row. Last, taking new
+output writes a failing .t file and never a document.
 
     transcripts_test.py --path DIR --work DIR"""
 import argparse
@@ -121,6 +122,35 @@ def verdict(args, name, file_name, text):
     return "runs" if run.returncode == 0 else "fails: " + run.stdout + run.stderr
 
 
+def accept_problems(args):
+    """Taking new output (TRANSCRIPT_ACCEPT=1) on a wrong README example and
+    a failing .t file: only the .t file is written, with what it printed so
+    that it passes, and named; the document stays as it was."""
+    folder = os.path.join(args.work, "taking_new_output")
+    os.makedirs(folder)
+    readme, transcript = os.path.join(folder, "README.md"), os.path.join(folder, "wrong.t")
+    readme_text = f"# T\n\n```console\n{WRONG}```\n"
+    with open(readme, "w", encoding="utf-8") as out:
+        out.write(readme_text)
+    with open(transcript, "w", encoding="utf-8") as out:
+        out.write(indent(WRONG, "  "))
+    taken = subprocess.run([sys.executable, RUNNER, "run", "--path", args.path, "--work",
+                            os.path.join(folder, "work"), readme, transcript],
+                           env={**os.environ, "TRANSCRIPT_ACCEPT": "1"}, capture_output=True,
+                           text=True)
+    problems = []
+    if open(readme, encoding="utf-8").read() != readme_text:
+        problems.append("it wrote the README")
+    if f"wrote {transcript} anew" not in taken.stdout:
+        problems.append(f"it did not name {transcript}:\n{taken.stdout}")
+    again = subprocess.run([sys.executable, RUNNER, "run", "--path", args.path, "--work",
+                            os.path.join(folder, "again"), transcript], capture_output=True,
+                           text=True)
+    if again.returncode != 0:
+        problems.append(f"the .t file it wrote fails:\n{again.stdout}")
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--path", required=True, help="the folder of the tool's wrapper")
@@ -137,8 +167,14 @@ def main():
             print(f"FAIL {name}: expected {expected!r}, got:\n{got}")
         else:
             print(f"ok   {name}")
+    problems = accept_problems(args)
+    if problems:
+        wrong += 1
+        print("FAIL taking new output: " + "; ".join(problems))
+    else:
+        print("ok   taking new output writes the failing .t file alone")
     if wrong:
-        sys.exit(f"transcripts_test: {wrong} of {len(CASES)} cases got another verdict")
+        sys.exit(f"transcripts_test: {wrong} of {len(CASES) + 1} cases got another verdict")
 
 
 if __name__ == "__main__":

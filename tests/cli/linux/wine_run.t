@@ -13,10 +13,11 @@ given says.
   > [ "$1" = cmd ] && exit 0
   > run=$(($(cat runs 2>/dev/null || echo 0) + 1))
   > echo "$run" >runs
-  > echo "run $run of $1: $(cat)"
+  > [ "$1" = emptying.exe ] || echo "run $run of $1: $(cat)"
   > case "$1" in
   > flaky.exe) [ "$run" -gt 1 ] || { echo "wine client error:0: write: Bad file descriptor" >&2; exit 1; } ;;
   > failing.exe) echo "the program's own failure" >&2; exit 3 ;;
+  > emptying.exe) : >cases.txt; echo "then: $(cat)" ;;
   > esac
   > END
   $ chmod +x bin/*
@@ -32,10 +33,22 @@ status. The prefix's log notes it.
   $ cat prefix.log
   wine_run: run again after a wine client error (status 1): flaky.exe
 
+A file as input is read by the program itself, as without the runner: a
+program that empties it first reads nothing. A second run reads the file
+again from its start.
+
+  $ echo 'a file of cases' >cases.txt
+  $ rm runs
+  $ "$runner" "$PWD/prefix" emptying.exe <cases.txt
+  then: 
+  $ echo 'a file of cases' >cases.txt
+  $ rm runs
+  $ "$runner" "$PWD/prefix" flaky.exe <cases.txt
+  run 2 of flaky.exe: a file of cases
+
 A failure of the program's own is not run again.
 
   $ rm runs
-  $ echo 'a file of cases' >cases.txt
   $ "$runner" "$PWD/prefix" failing.exe <cases.txt; echo "status $?"
   run 1 of failing.exe: a file of cases
   the program's own failure

@@ -3,6 +3,7 @@
 // linear mixed strategy, the probability of taking it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -95,7 +96,7 @@ inline constexpr std::size_t kMaxBlockLength = [] {
 inline constexpr std::size_t kCopySlack = [] {
   std::size_t widest = kChunkCapacity;
   for (const Situation& situation : kSituations) {
-    widest = situation.copied > widest ? situation.copied : widest;
+    widest = std::max(widest, situation.copied);
   }
   return widest;
 }();

@@ -5,6 +5,7 @@
 // through two nines or more builds the label anew.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -24,10 +25,8 @@ inline constexpr std::size_t decimal_width(std::int64_t value) {
 
 // The widest label of a card value: "-2147483648".
 inline constexpr std::size_t kMaxLabelLength =
-    decimal_width(std::numeric_limits<std::int32_t>::min()) >
-            decimal_width(std::numeric_limits<std::int32_t>::max())
-        ? decimal_width(std::numeric_limits<std::int32_t>::min())
-        : decimal_width(std::numeric_limits<std::int32_t>::max());
+    std::max(decimal_width(std::numeric_limits<std::int32_t>::min()),
+             decimal_width(std::numeric_limits<std::int32_t>::max()));
 static_assert(kMaxLabelLength <= kChunkCapacity, "every card label must fit a text chunk");
 
 struct CardLabel {

@@ -7,6 +7,7 @@
 // decade_rounding's.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -60,7 +61,7 @@ inline constexpr std::size_t kToCharsRoom = kChunkCapacity - 1;
 inline constexpr std::size_t kLongestDecadeText = 5 + 6;
 // The longest text of a probability, with the newline after it.
 inline constexpr std::size_t kLongestProbabilityText =
-    (kToCharsRoom > kLongestDecadeText ? kToCharsRoom : kLongestDecadeText) + 1;
+    std::max(kToCharsRoom, kLongestDecadeText) + 1;
 
 // A probability's text, followed by the newline that ends its lines, and
 // what a next value needs to keep it: the six digits it spells and their

@@ -31,7 +31,7 @@ status. The prefix's log notes it.
   run 2 of flaky.exe: the cases
   status 0
   $ cat prefix.log
-  wine_run: run again after a wine client error (status 1): flaky.exe
+  wine_run: status 1 with a wine client error, run again: flaky.exe
 
 A file as input is read by the program itself, as without the runner: a
 program that empties it first reads nothing. A second run reads the file
@@ -55,6 +55,8 @@ A failure of the program's own is not run again.
   status 3
   $ cat runs
   1
+  $ tail -n 1 prefix.log
+  wine_run: status 3, 64 bytes of output: failing.exe
 
 Nothing is written outside the prefix and the three names beside it, and
 --end with no server running ends well and makes nothing.

@@ -2,9 +2,9 @@
 // batch that it builds the blocks in.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <ostream>
 
 #include "strategy_file.hpp"
@@ -23,10 +23,10 @@ inline constexpr std::size_t kBufferCapacity = std::size_t{1024} * 1024;
 // hand_full_piece moves the part of a block past the capacity to the
 // buffer's start with one copy, which must not overlap what it copies.
 static_assert(kBlockRoom <= kBufferCapacity, "the room past the capacity must fit below it");
-// The walk's stretch of cards counts on the capacity holding a longest
-// block, and on the room past it holding one.
-static_assert(kMaxBlockLength <= kBufferCapacity && kMaxBlockLength <= kBlockRoom,
-              "a longest block must fit the capacity and the room past it");
+// A stretch of cards, at most one more than the longest blocks that fill
+// the capacity, is counted in the walk's 32-bit card values.
+static_assert(kBufferCapacity / kMaxBlockLength + 1 <= std::numeric_limits<std::int32_t>::max(),
+              "a stretch of cards must be countable in a card value");
 
 // One buffer for the whole batch, in static storage: a page of it costs
 // nothing until a block is built there, so a small file touches a page or
@@ -96,12 +96,12 @@ void write_blocks(std::ostream& out, std::int32_t card_count, AppendBlock append
       // before the capacity, as each would have passed the check: block i
       // of the stretch starts at most i longest blocks past `end`. So the
       // stream gets the same pieces as with a check before every block.
-      // Counted in size_t and bounded by the cards left, the stretch is at
-      // least one card whatever the room, so the walk always moves on.
+      // The room check leaves the next block's start before the capacity,
+      // which the stretch counts on: the block checks hold it to that.
+      check_block(card, end, end);
       const auto room = static_cast<std::size_t>(kBufferFull - end);
-      const std::size_t fits = (room - 1) / kMaxBlockLength + 1;
-      const auto left = static_cast<std::size_t>(card_count - card);
-      const std::int32_t stretch_end = card + static_cast<std::int32_t>(std::min(fits, left));
+      const auto stretch = static_cast<std::int32_t>((room - 1) / kMaxBlockLength + 1);
+      const std::int32_t stretch_end = card_count - card > stretch ? card + stretch : card_count;
       for (; card < stretch_end; ++card) {
         // A copy, which the stores of the block cannot alias, so that the
         // compiler keeps it in registers for the block's four lines.

@@ -30,7 +30,7 @@ struct Situation {
   // Length of the text without the newline.
   std::size_t length;
   // The bytes that append_situation_text copies: the text and its newline,
-  // rounded up to whole words.
+  // rounded up to whole words, and 16 at least.
   std::size_t copied;
   LineProbability probability;
 };
@@ -49,7 +49,7 @@ consteval Situation make_situation(const char (&text)[Size], LineProbability pro
   }
   situation.text[length] = '\n';
   situation.length = length;
-  situation.copied = (length + 1 + 7) / 8 * 8;
+  situation.copied = std::max<std::size_t>(16, (length + 1 + 7) / 8 * 8);
   situation.probability = probability;
   return situation;
 }
@@ -106,11 +106,16 @@ inline constexpr std::size_t kCopySlack = [] {
 // stored past its end.
 inline constexpr std::size_t kBlockRoom = kMaxBlockLength + kCopySlack;
 
-// Copies the situation text, with the newline after it, as whole words.
+// Copies the situation text, with the newline after it: 16 bytes, and the
+// rest of a longer text's copy after them. (One copy of the whole costs a
+// linear card an instruction more, as bench/instructions.sh counts it.)
 template <std::size_t Index>
 void append_situation_text(char* out) {
   constexpr const Situation& situation = kSituations[Index];
-  std::memcpy(out, situation.text.data(), situation.copied);
+  std::memcpy(out, situation.text.data(), 16);
+  if constexpr (situation.copied > 16) {
+    std::memcpy(out + 16, situation.text.data() + 16, situation.copied - 16);
+  }
 }
 
 // One line: label, situation text, then the probability and newline, or
